@@ -1,0 +1,243 @@
+// Console services over the installed host. The Esc trap, the tone queue and the
+// typed-line editor live here, once, so that every host behaves the same.
+#include "platform/console.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/conditions.h"
+
+namespace platform {
+
+namespace {
+
+struct ConsoleState {
+    Host* host = nullptr;
+    ScreenModel screen;
+    std::uint64_t shownVersion = ~0ULL;
+    EscapeAction escapeAction = nullptr;
+    bool escapePending = false;
+    int holdDepth = 0;
+    double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
+};
+
+ConsoleState& state() {
+    static ConsoleState console;
+    return console;
+}
+
+// Poll interval of the waiting loops: short enough to feel instant.
+constexpr double POLL_SECONDS = 0.02;
+// Longest line accepted by the typed-line input.
+constexpr std::size_t MAX_LINE = 255;
+
+bool isTypable(const std::string& key) {
+    if (key.size() != 1) return false;
+    const auto code = static_cast<unsigned char>(key[0]);
+    return code >= 32 && code != 127;
+}
+
+// Waits for a key; a trapped Esc meanwhile only becomes a pending abort.
+std::string waitKeyHoldingEscape() {
+    flushScreen();
+    for (;;) {
+        KeyPress key = host().waitKey();
+        if (!key.trappedEscape) return key.text;
+        if (state().escapeAction == nullptr) return "\x1b";
+        state().escapePending = true;
+    }
+}
+
+}  // namespace
+
+void installHost(Host* newHost) {
+    state() = ConsoleState{};
+    state().host = newHost;
+}
+
+Host& host() {
+    if (state().host == nullptr) {
+        std::fputs("lingotraxer: no console host installed\n", stderr);
+        std::abort();
+    }
+    return *state().host;
+}
+
+ScreenModel& screen() { return state().screen; }
+
+void installEscapeTrap(EscapeAction action) {
+    state().escapeAction = action;
+    state().escapePending = false;
+}
+
+void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
+
+void stepBoundary() {
+    ConsoleState& console = state();
+    if (console.escapeAction == nullptr) return;
+    if (console.host->takeTrappedEscape()) console.escapePending = true;
+    if (console.escapePending && console.holdDepth == 0) {
+        console.escapePending = false;
+        console.escapeAction();
+    }
+}
+
+void setColours(int foreground, int background) {
+    stepBoundary();
+    screen().setColours(foreground, background);
+}
+
+void clearScreen() {
+    stepBoundary();
+    screen().clear();
+}
+
+void locate(int row, int column) {
+    stepBoundary();
+    screen().locate(row, column);
+}
+
+void showCursor(bool visible) {
+    stepBoundary();
+    screen().setCursorVisible(visible);
+}
+
+void setCursorShape(int firstLine, int lastLine) {
+    stepBoundary();
+    screen().setCursorShape(firstLine, lastLine);
+}
+
+int cursorRow() { return screen().cursor().row; }
+
+int cursorColumn() { return screen().cursor().column; }
+
+bool monochromeAdapter() { return host().monochrome(); }
+
+void writeText(std::string_view text) {
+    stepBoundary();
+    screen().write(text);
+}
+
+void endLine() {
+    stepBoundary();
+    screen().endLine();
+}
+
+void writeLine(std::string_view text) {
+    writeText(text);
+    endLine();
+}
+
+std::string integerText(long value) {
+    std::string digits = std::to_string(value);
+    return value < 0 ? digits : " " + digits;
+}
+
+void writeInteger(long value) { writeText(integerText(value) + " "); }
+
+void flushScreen() {
+    ConsoleState& console = state();
+    if (console.shownVersion == console.screen.version()) return;
+    console.host->show(console.screen);
+    console.shownVersion = console.screen.version();
+}
+
+std::string waitKey() {
+    stepBoundary();
+    std::string key = waitKeyHoldingEscape();
+    stepBoundary();
+    return key;
+}
+
+std::string pollKey() {
+    stepBoundary();
+    std::optional<KeyPress> key = host().pollKey();
+    if (!key) return "";
+    if (!key->trappedEscape) return key->text;
+    if (state().escapeAction == nullptr) return "\x1b";
+    state().escapePending = true;
+    stepBoundary();
+    return "";
+}
+
+void idle(double seconds) {
+    stepBoundary();
+    flushScreen();
+    host().waitForInput(seconds);
+    stepBoundary();
+}
+
+std::string readLine() {
+    stepBoundary();
+    std::string line;
+    for (;;) {
+        const std::string key = waitKeyHoldingEscape();
+        if (key == "\r") break;
+        if (key == "\b") {
+            if (line.empty()) continue;
+            line.pop_back();
+            ScreenModel& model = screen();
+            const bool atEdge = model.cursor().pendingWrap;
+            const int column = atEdge ? model.cursor().column : model.cursor().column - 1;
+            model.locate(0, column);
+            model.write(" ");
+            model.locate(0, column);
+        } else if (isTypable(key) && line.size() < MAX_LINE && !screen().cursor().pendingWrap) {
+            // The line stays on its row: the cursor stops at column 80.
+            line += key;
+            screen().write(key);
+        }
+    }
+    screen().endLine();
+    stepBoundary();
+    return line;
+}
+
+void tone(double hertz, double ticks) {
+    stepBoundary();
+    if (hertz < 37 || hertz > 32767 || ticks < 0) {
+        raiseCondition(ERROR_ILLEGAL_FUNCTION_CALL);
+        return;
+    }
+    ConsoleState& console = state();
+    const double now = console.host->monotonicSeconds();
+    if (now < console.toneEnd) {
+        flushScreen();
+        console.host->sleepSeconds(console.toneEnd - now);
+        stepBoundary();
+    }
+    const double seconds = ticks * TIMER_TICK_SECONDS;
+    console.host->startTone(hertz, seconds);
+    console.toneEnd = console.host->monotonicSeconds() + seconds;
+}
+
+double secondsSinceMidnight() {
+    stepBoundary();
+    return host().secondsSinceMidnight();
+}
+
+void randomize(double seed) { host().seedRandom(seed); }
+
+double randomFraction() { return host().nextRandom(); }
+
+long roundToNearest(double value) { return std::lrint(value); }
+
+void SeededRandom::seed(double value) {
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    state_ = bits ^ 0x9E3779B97F4A7C15ULL;
+    next();
+}
+
+double SeededRandom::next() {
+    // splitmix64: small, fast and well distributed.
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+}  // namespace platform

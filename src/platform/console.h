@@ -1,0 +1,71 @@
+// Console services: screen, keyboard with the Esc trap, speaker tones, clock and
+// random numbers, as free functions over the installed host and the screen model.
+// Every service first passes the step boundary, where a pending Esc abort acts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/screen_model.h"
+
+namespace platform {
+
+// Seconds of one PC timer tick (65536 / 1193182).
+constexpr double TIMER_TICK_SECONDS = 65536.0 / 1193182.0;
+
+// Installs the host for the run and resets the whole console state (a new blank
+// screen, an empty tone queue, no Esc trap, nothing pending).
+void installHost(Host* host);
+Host& host();
+ScreenModel& screen();
+
+// What the Esc trap does when a pending abort is acted upon; it leaves by an exception.
+using EscapeAction = void (*)();
+// Switches the Esc trap on; from now on a trapped Esc press is a pending abort.
+void installEscapeTrap(EscapeAction action);
+// While held (the error handler), a pending abort waits instead of acting.
+void holdEscape(bool hold);
+// Acts on a pending abort unless held: the point between two steps of the program.
+void stepBoundary();
+
+// Screen.
+void setColours(int foreground, int background);
+void clearScreen();
+void locate(int row, int column);  // 0 keeps a coordinate
+void showCursor(bool visible);
+void setCursorShape(int firstLine, int lastLine);
+int cursorRow();
+int cursorColumn();
+bool monochromeAdapter();
+void writeText(std::string_view text);
+void endLine();
+void writeLine(std::string_view text);  // the text, then the line end
+// An integer on its own: a blank before it when not negative, one blank after it.
+void writeInteger(long value);
+// An integer turned into text: the leading blank only.
+std::string integerText(long value);
+// Shows the model on the host now (done by itself before every wait).
+void flushScreen();
+
+// Keyboard.
+// Waits for one key without echo; a trapped Esc meanwhile makes the key void.
+std::string waitKey();
+// The waiting key's text, or an empty text; a trapped Esc acts at once.
+std::string pollKey();
+// Waits until a key is waiting or the time has passed, without reading it.
+void idle(double seconds);
+// A typed line with echo, Backspace erasing, Enter ending it (with a line end).
+std::string readLine();
+
+// Speaker: one-deep tone queue in timer ticks.
+void tone(double hertz, double ticks);
+
+// Clock and random numbers.
+double secondsSinceMidnight();
+void randomize(double seed);
+double randomFraction();
+// The nearest integer, halves going to the even neighbour.
+long roundToNearest(double value);
+
+}  // namespace platform

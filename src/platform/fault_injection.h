@@ -1,0 +1,16 @@
+// A seam for failures that cannot be made for real on this machine: the next call
+// of an operation kind fails with a given condition number, as often as asked.
+#pragma once
+
+namespace platform {
+
+enum class FaultSite { OPEN, READ, WRITE, LENGTH, CLOSE, DELETE, RENAME, SEARCH, PRINT };
+
+// The next `times` calls at the site fail with the condition number.
+void injectFault(FaultSite site, int conditionNumber, int times = 1);
+// Forgets every planned failure.
+void clearFaults();
+// The planned condition number for this call at the site, or 0.
+int takeFault(FaultSite site);
+
+}  // namespace platform
