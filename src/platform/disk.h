@@ -20,6 +20,8 @@ enum class Durability { SYNCED, BUFFERED };
 void openFile(int number, const std::string& dosName);
 void closeFile(int number);
 void closeAllFiles();
+// Closes every file and forgets the search and the printer's column: a fresh run.
+void resetDisk();
 bool isFileOpen(int number);
 // Length of an open file in bytes.
 std::int64_t fileLength(int number);

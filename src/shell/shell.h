@@ -1,5 +1,5 @@
-// The program shell: start-up, the main menu and its entry points, and the
-// recovery that unwinds an abandoned activity back to them.
+// The program shell: start-up, the main menu and its entry points, the error and
+// Esc handlers, and the recovery that unwinds an abandoned activity back to them.
 #pragma once
 
 namespace shell {
@@ -12,12 +12,22 @@ struct Abandon {
     Recovery to;
 };
 
+// Errors that reached the error handler in this run; read by the farewell screen.
+extern int errorCount;
+
 // Runs the whole program on the installed host: intro, main menu, activities, quit.
 // Returns after the quit sequence.
 void startUp();
 
-// Entry points of the shell (they unwind to the shell's loop).
+// Leaves the running activity for the shell's entry point that opens the default
+// data file again, or for the one that draws the main menu after a reset.
 [[noreturn]] void restartFromDefaultFile();
 [[noreturn]] void showMainMenuAfterReset();
+
+// Receives every numbered condition: message, key, then the recovery of its number.
+// Returns only for RETRY.
+void handleError(int number);
+// Acts on a pending Esc: the intro ends or the running activity is abandoned.
+[[noreturn]] void escapeHandler();
 
 }  // namespace shell

@@ -1,0 +1,100 @@
+// The vocable record's byte layout and the record operations on the open files.
+#include "data/vocable_record.h"
+
+#include <algorithm>
+
+#include "platform/conditions.h"
+#include "platform/disk.h"
+
+namespace data {
+
+VocableRecord record;
+std::string dataFileName = DEFAULT_DATA_FILE;
+int dataFileOpen = 0;
+
+static_assert(RECORD_SIZE == static_cast<int>(platform::RECORD_LENGTH));
+
+VocableRecord::VocableRecord() {
+    vocable1.fill(' ');
+    affix1.fill(' ');
+    vocable2.fill(' ');
+    affix2.fill(' ');
+}
+
+std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
+    std::array<std::uint8_t, RECORD_SIZE> bytes{};
+    const auto level = static_cast<std::uint16_t>(status);
+    bytes[0] = static_cast<std::uint8_t>(level & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(level >> 8);
+    std::size_t at = 2;
+    for (const auto* field : {&vocable1, &affix1, &vocable2, &affix2}) {
+        std::copy(field->begin(), field->end(), bytes.begin() + static_cast<long>(at));
+        at += FIELD_WIDTH;
+    }
+    return bytes;
+}
+
+VocableRecord VocableRecord::fromBytes(const std::uint8_t* bytes) {
+    VocableRecord read;
+    read.status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+    std::size_t at = 2;
+    for (auto* field : {&read.vocable1, &read.affix1, &read.vocable2, &read.affix2}) {
+        std::copy(bytes + at, bytes + at + FIELD_WIDTH, field->begin());
+        at += FIELD_WIDTH;
+    }
+    return read;
+}
+
+void storeField(std::array<char, FIELD_WIDTH>& field, std::string_view text) {
+    field.fill(' ');
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), FIELD_WIDTH), field.begin());
+}
+
+std::string paddedField(const std::array<char, FIELD_WIDTH>& field) {
+    return std::string(field.begin(), field.end());
+}
+
+std::string trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string trimmedField(const std::array<char, FIELD_WIDTH>& field) {
+    return trimBlanks(std::string_view(field.data(), field.size()));
+}
+
+void resetDataFileState() {
+    record = VocableRecord();
+    dataFileName = DEFAULT_DATA_FILE;
+    dataFileOpen = 0;
+}
+
+void openDataFile() { platform::openFile(DATA_FILE, dataFileName); }
+
+long recordCountOf(int fileNumber) {
+    return std::min<long>(platform::fileLength(fileNumber) / RECORD_SIZE, MAX_RECORDS);
+}
+
+long recordCount() { return recordCountOf(DATA_FILE); }
+
+void readRecordOf(int fileNumber, long k) {
+    std::array<std::uint8_t, RECORD_SIZE> bytes{};
+    platform::readFileRecord(fileNumber, k, bytes.data());
+    record = VocableRecord::fromBytes(bytes.data());
+}
+
+void writeRecordOf(int fileNumber, long k) {
+    // Record numbers are 16-bit: a file holding 32767 vocables cannot grow, and the
+    // records beyond that number in a longer file are never overwritten.
+    while (k > MAX_RECORDS) platform::raiseCondition(platform::ERROR_OVERFLOW);
+    const auto bytes = record.toBytes();
+    platform::writeFileRecord(fileNumber, k, bytes.data());
+}
+
+void readRecord(long k) { readRecordOf(DATA_FILE, k); }
+
+void writeRecord(long k) { writeRecordOf(DATA_FILE, k); }
+
+}  // namespace data

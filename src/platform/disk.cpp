@@ -1,0 +1,372 @@
+// Files 1 to 3 with fixed-length records, directory search, delete, rename, atomic
+// replace and the printer channel. Each operation runs in a loop: a failure raises
+// its condition, and the condition's receiver returns only to have it run again.
+#include "platform/disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "platform/conditions.h"
+#include "platform/console.h"
+#include "platform/dos_path.h"
+#include "platform/fault_injection.h"
+#include "platform/host_errors.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* PRINTER_FILE = "PRINTER.TXT";
+constexpr int PRINTER_WIDTH = 80;
+
+struct OpenFile {
+    int fd = -1;
+    std::string path;
+};
+
+struct DiskState {
+    std::array<OpenFile, FILE_NUMBERS + 1> files{};  // index 0 unused
+    std::vector<std::string> searchMatches;
+    std::size_t searchNext = 0;
+    int printerColumn = 0;
+};
+
+DiskState& disk() {
+    static DiskState state;
+    return state;
+}
+
+// A file-size limit must fail the write, not kill the program.
+void ignoreFileSizeSignal() {
+    static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+    (void)ignored;
+}
+
+bool validNumber(int number) { return number >= 1 && number <= FILE_NUMBERS; }
+
+// The open file under a number; raises "Bad file name or number" for any other.
+OpenFile& openedFile(int number) {
+    while (!validNumber(number) || disk().files[number].fd < 0)
+        raiseCondition(ERROR_BAD_FILE_NAME_OR_NUMBER);
+    return disk().files[number];
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncDirectory(const std::string& path) {
+    const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Opens for reading and writing, creating the file when it is missing; -1 and errno
+// on failure.
+int openOrCreate(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) syncDirectory(path);
+    return fd;
+}
+
+// The host path of a DOS name, the mapping's refusal raised until it passes.
+std::string mappedPath(const std::string& dosName) {
+    for (;;) {
+        MappedPath mapped = mapDosName(dosName);
+        if (mapped.refusal == 0) return mapped.path;
+        raiseCondition(mapped.refusal);
+    }
+}
+
+bool fullWrite(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+bool fullRead(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
+    std::memset(data, 0, size);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, data, size, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;  // beyond the end: zeros
+        data += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+off_t recordOffset(long k) { return static_cast<off_t>(k - 1) * static_cast<off_t>(RECORD_LENGTH); }
+
+// One attempt at writing a record; an append that fails leaves the file as it was.
+int tryWriteRecord(const OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
+    if (int fault = takeFault(FaultSite::WRITE)) return fault;
+    if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    struct stat before {};
+    if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
+    if (!fullWrite(file.fd, buffer, RECORD_LENGTH, recordOffset(k))) {
+        const int error = errno;
+        if (recordOffset(k) + static_cast<off_t>(RECORD_LENGTH) > before.st_size)
+            (void)!::ftruncate(file.fd, std::max(before.st_size, recordOffset(k)));
+        return conditionForErrno(error, HostOperation::READ_WRITE);
+    }
+    if (durability == Durability::SYNCED && ::fdatasync(file.fd) != 0)
+        return conditionForErrno(errno, HostOperation::READ_WRITE);
+    return 0;
+}
+
+}  // namespace
+
+void openFile(int number, const std::string& dosName) {
+    ignoreFileSizeSignal();
+    for (;;) {
+        stepBoundary();
+        int refusal = takeFault(FaultSite::OPEN);
+        if (refusal == 0 && !validNumber(number)) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
+        if (refusal == 0 && disk().files[number].fd >= 0) refusal = ERROR_FILE_ALREADY_OPEN;
+        if (refusal == 0) {
+            const std::string path = mappedPath(dosName);
+            const int fd = openOrCreate(path);
+            if (fd >= 0) {
+                disk().files[number] = OpenFile{fd, path};
+                return;
+            }
+            refusal = conditionForErrno(errno, HostOperation::OPEN);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void closeFile(int number) {
+    if (!validNumber(number)) return;
+    OpenFile& file = disk().files[number];
+    if (file.fd >= 0) ::close(file.fd);
+    file = OpenFile{};
+}
+
+void closeAllFiles() {
+    for (int number = 1; number <= FILE_NUMBERS; ++number) closeFile(number);
+}
+
+void resetDisk() {
+    closeAllFiles();
+    disk().searchMatches.clear();
+    disk().searchNext = 0;
+    disk().printerColumn = 0;
+}
+
+bool isFileOpen(int number) { return validNumber(number) && disk().files[number].fd >= 0; }
+
+std::int64_t fileLength(int number) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        int refusal = takeFault(FaultSite::LENGTH);
+        struct stat info {};
+        if (refusal == 0) {
+            if (::fstat(file.fd, &info) == 0) return info.st_size;
+            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void readFileRecord(int number, long k, std::uint8_t* buffer) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        int refusal = takeFault(FaultSite::READ);
+        if (refusal == 0 && k < 1) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
+        if (refusal == 0) {
+            if (fullRead(file.fd, buffer, RECORD_LENGTH, recordOffset(k))) return;
+            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability durability) {
+    for (;;) {
+        const int refusal = tryWriteRecord(openedFile(number), k, buffer, durability);
+        if (refusal == 0) return;
+        raiseCondition(refusal);
+    }
+}
+
+void syncFile(int number) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        int refusal = takeFault(FaultSite::WRITE);
+        if (refusal == 0) {
+            if (::fdatasync(file.fd) == 0) return;
+            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void deleteFile(const std::string& dosName) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::DELETE);
+        if (refusal == 0) {
+            if (::unlink(mappedPath(dosName).c_str()) == 0) return;
+            refusal = conditionForErrno(errno, HostOperation::DELETE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void renameFile(const std::string& fromDosName, const std::string& toDosName) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::RENAME);
+        if (refusal == 0) {
+            const std::string from = mappedPath(fromDosName);
+            const std::string to = mappedPath(toDosName);
+            struct stat info {};
+            if (::lstat(to.c_str(), &info) == 0)
+                refusal = ERROR_FILE_ALREADY_EXISTS;
+            else if (::rename(from.c_str(), to.c_str()) == 0)
+                return;
+            else
+                refusal = conditionForErrno(errno, HostOperation::RENAME);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void replaceFile(const std::string& fromDosName, const std::string& targetDosName) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::RENAME);
+        if (refusal == 0) {
+            const std::string target = mappedPath(targetDosName);
+            if (::rename(mappedPath(fromDosName).c_str(), target.c_str()) == 0) {
+                syncDirectory(target);
+                return;
+            }
+            refusal = conditionForErrno(errno, HostOperation::RENAME);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+std::string findFirstFile(const std::string& dosPattern) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::SEARCH);
+        std::string namePattern;
+        const MappedPath directory = refusal ? MappedPath{} : mapSearchPattern(dosPattern, namePattern);
+        if (refusal == 0) refusal = directory.refusal;
+        DIR* dir = refusal ? nullptr : ::opendir(directory.path.c_str());
+        if (refusal == 0 && dir == nullptr) refusal = conditionForErrno(errno, HostOperation::SEARCH);
+        if (refusal == 0) {
+            DiskState& state = disk();
+            state.searchMatches.clear();
+            state.searchNext = 0;
+            while (dirent* entry = ::readdir(dir)) {
+                const std::string full = directory.path + "/" + entry->d_name;
+                struct stat info {};
+                if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+                const std::string name = hostNameToCodePage(entry->d_name);
+                if (matchesDosPattern(namePattern, name)) state.searchMatches.push_back(name);
+            }
+            ::closedir(dir);
+            return findNextFile();
+        }
+        raiseCondition(refusal);
+    }
+}
+
+std::string findNextFile() {
+    DiskState& state = disk();
+    if (state.searchNext >= state.searchMatches.size()) return "";
+    return state.searchMatches[state.searchNext++];
+}
+
+namespace {
+
+// Appends the bytes in one write; a failed write is taken back, so a retry never
+// doubles what was printed.
+int appendToPrinter(const std::string& bytes) {
+    if (int fault = takeFault(FaultSite::PRINT)) return fault;
+    const int fd = ::open(PRINTER_FILE, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return ERROR_DEVICE_FAULT;
+    struct stat before {};
+    ::fstat(fd, &before);
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    if (written != static_cast<ssize_t>(bytes.size())) {
+        (void)!::ftruncate(fd, before.st_size);
+        ::close(fd);
+        return (written >= 0 || error == ENOSPC || error == EFBIG || error == EDQUOT)
+                   ? ERROR_OUT_OF_PAPER
+                   : ERROR_DEVICE_FAULT;
+    }
+    ::close(fd);
+    return 0;
+}
+
+// The printer's own line break: the 81st character of a line starts a new one.
+std::string printerBytes(const std::string& text, int& column) {
+    std::string bytes;
+    for (char ch : text) {
+        if (column == PRINTER_WIDTH) {
+            bytes += '\n';
+            column = 0;
+        }
+        appendUtf8(bytes, glyphOf(static_cast<std::uint8_t>(ch)));
+        ++column;
+    }
+    return bytes;
+}
+
+void sendToPrinter(const std::string& text, bool endLine) {
+    ignoreFileSizeSignal();
+    for (;;) {
+        stepBoundary();
+        int column = disk().printerColumn;
+        std::string bytes = printerBytes(text, column);
+        if (endLine) {
+            bytes += '\n';
+            column = 0;
+        }
+        const int refusal = appendToPrinter(bytes);
+        if (refusal == 0) {
+            disk().printerColumn = column;
+            return;
+        }
+        raiseCondition(refusal);
+    }
+}
+
+}  // namespace
+
+void printText(const std::string& text) { sendToPrinter(text, false); }
+
+void printEndLine() { sendToPrinter("", true); }
+
+std::string hostPath(const std::string& dosName) { return mappedPath(dosName); }
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// Which activity each main menu item calls.
+#include "shell/activities.h"
+
+namespace shell {
+
+namespace {
+
+using Activity = void (*)();
+
+// Items 1 to 6, in menu order; an empty entry is an activity not built yet.
+constexpr Activity ACTIVITIES[6] = {
+    nullptr,  // 1 input new vocables
+    nullptr,  // 2 show and modify a vocable
+    nullptr,  // 3 test run
+    nullptr,  // 4 search
+    nullptr,  // 5 range selection and output
+    nullptr,  // 6 utilities menu
+};
+
+}  // namespace
+
+void runActivity(int item) {
+    if (item < 1 || item > 6) return;
+    if (Activity activity = ACTIVITIES[item - 1]) activity();
+}
+
+}  // namespace shell

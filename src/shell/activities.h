@@ -1,0 +1,10 @@
+// The activities of main menu items 1 to 6.
+#pragma once
+
+namespace shell {
+
+// Runs the activity of a main menu item 1 to 6; an item whose activity the program
+// does not have yet returns at once.
+void runActivity(int item);
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+// The main menu as drawn in both colour schemes, its choice and the refused keys.
+#include <gtest/gtest.h>
+
+#include "support/program_run.h"
+#include "ui/screen_kit.h"
+
+namespace {
+
+using testing_support::ProgramRun;
+
+struct MenuLine {
+    int row;
+    const char* text;
+};
+
+const MenuLine MENU_TEXTS[] = {
+    {6, " INPUT NEW VOCABLES and ADD to end of active FILE        "},
+    {8, " SELECT VOCABLE by NUMBER: Show/MODIFY vocable           "},
+    {10, " LEARNING VOCABLES with Automatic Level Control          "},
+    {12, " SEARCH for certain vocables and LIST vocables found     "},
+    {14, " Select vocables for OUTPUT to SCREEN, PRINTER or FILE   "},
+    {17, " UTILITIES (Color, Sound, ASCII-CODES, CHANGE DATA FILE) "},
+    {19, " QUIT <LINGOTRAXER> Professional Learning System ....... "},
+};
+
+TEST(MainMenu, IsDrawnWithEveryTextPositionAndColour) {
+    ProgramRun program;
+    program.skipIntro();
+    program.run();
+
+    EXPECT_EQ(program.text(3, 11, 58), "   MAIN MENU <LINGOTRAXER> Professional Learning System   ");
+    EXPECT_TRUE(program.coloured(3, 11, 58, 14, 4));
+    EXPECT_EQ(program.text(2, 10, 60), std::string(60, static_cast<char>(220)));
+    EXPECT_EQ(program.text(4, 10, 60), std::string(60, static_cast<char>(223)));
+    EXPECT_EQ(program.text(3, 10, 1), std::string(1, static_cast<char>(219)));
+    EXPECT_EQ(program.text(3, 69, 1), std::string(1, static_cast<char>(219)));
+    EXPECT_TRUE(program.coloured(2, 10, 60, 14, 0));
+    for (int item = 0; item < 7; ++item) {
+        const MenuLine& line = MENU_TEXTS[item];
+        EXPECT_EQ(program.text(line.row, 10, 57), line.text) << "row " << line.row;
+        EXPECT_TRUE(program.coloured(line.row, 10, 57, 15, item < 5 ? 1 : 5)) << "row " << line.row;
+        EXPECT_EQ(program.text(line.row, 69, 1), std::string(1, static_cast<char>('1' + item)));
+        EXPECT_TRUE(program.coloured(line.row, 69, 1, 15, 0));
+    }
+    EXPECT_EQ(program.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
+    EXPECT_TRUE(program.coloured(22, 30, 37, 15, 0));
+    EXPECT_TRUE(program.coloured(22, 69, 1, 15, 0));
+    EXPECT_EQ(program.cell(1, 1).ch, 201);
+    EXPECT_EQ(program.cell(1, 80).ch, 187);
+    EXPECT_EQ(program.cell(24, 1).ch, 200);
+    EXPECT_EQ(program.cell(24, 80).ch, 188);
+    EXPECT_TRUE(program.coloured(24, 1, 80, 14, 0));
+    const platform::Cursor& cursor = program.cursor();
+    EXPECT_EQ(cursor.row, 22);
+    EXPECT_EQ(cursor.column, 69);
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.firstLine, 0);
+    EXPECT_EQ(cursor.lastLine, 7);
+    EXPECT_TRUE(program.directory.exists("VOCABLE.DAT"));
+    EXPECT_EQ(program.directory.readFile("VOCABLE.DAT").size(), 0u);
+}
+
+}  // namespace
