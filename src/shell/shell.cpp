@@ -36,8 +36,13 @@ void openDefaultFile() {
 
 // Start-up step 7, then the main menu.
 void resetScreenAndShowMenu() {
-    // An Esc at the farewell screen comes back here after the files were closed.
-    if (data::dataFileOpen == 1 && !platform::isFileOpen(data::DATA_FILE)) data::openDataFile();
+    // The program always goes on with an open data file, also when an Esc at the
+    // farewell screen comes back here after the files were closed, or an error that
+    // returns to the menu came while the default file was being opened.
+    if (!platform::isFileOpen(data::DATA_FILE)) {
+        data::openDataFile();
+        data::dataFileOpen = 1;
+    }
     platform::setColours(ui::white, ui::black);
     platform::clearScreen();
     showMainMenu();

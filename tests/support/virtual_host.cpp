@@ -14,8 +14,12 @@ std::string extendedKey(int scanCode) {
 
 VirtualHost::VirtualHost() { random_.seed(1.0); }
 
-void VirtualHost::addMoment(platform::KeyPress key, double delay) {
-    script_.push_back(Moment{std::move(key), delay});
+void VirtualHost::addMoment(platform::KeyPress key, double delay, std::function<void()> action) {
+    script_.push_back(Moment{std::move(key), delay, std::move(action)});
+}
+
+void VirtualHost::doAt(std::function<void()> action, double delay) {
+    addMoment(platform::KeyPress{}, delay, std::move(action));
 }
 
 void VirtualHost::type(const std::string& keys) {
@@ -41,8 +45,12 @@ double VirtualHost::nextReleaseTime() const { return lastRelease_ + script_.fron
 void VirtualHost::releaseDueKeys() {
     while (!script_.empty() && nextReleaseTime() <= now_ + 1e-12) {
         lastRelease_ = nextReleaseTime();
-        buffer_.push_back(script_.front().key);
+        Moment moment = std::move(script_.front());
         script_.pop_front();
+        if (moment.action)
+            moment.action();
+        else
+            buffer_.push_back(std::move(moment.key));
     }
 }
 
@@ -70,7 +78,7 @@ std::optional<platform::KeyPress> VirtualHost::pollKey() {
 
 platform::KeyPress VirtualHost::waitKey() {
     releaseDueKeys();
-    if (buffer_.empty()) {
+    while (buffer_.empty()) {
         if (script_.empty()) endScript();
         now_ = std::max(now_, nextReleaseTime());
         releaseDueKeys();

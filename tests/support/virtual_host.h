@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void typeAhead(const std::string& keys);
     // A trapped Esc typed after the delay.
     void pressEscape(double delay = DEFAULT_KEY_DELAY);
+    // Something the user does to the machine at that moment instead of typing (a
+    // printer switched on, a disk changed): the action runs when its moment comes.
+    void doAt(std::function<void()> action, double delay = DEFAULT_KEY_DELAY);
     // Random numbers the program draws next, before the seeded generator takes over.
     void scriptRandom(std::vector<double> values);
     void setMonochrome(bool mono) { monochrome_ = mono; }
@@ -87,9 +91,10 @@ private:
     struct Moment {
         platform::KeyPress key;
         double delay;  // after the moment before it was typed
+        std::function<void()> action;  // instead of the key, when set
     };
 
-    void addMoment(platform::KeyPress key, double delay);
+    void addMoment(platform::KeyPress key, double delay, std::function<void()> action = {});
     // Types every key whose moment has come.
     void releaseDueKeys();
     // Advances the clock, typing the keys whose moments come meanwhile.

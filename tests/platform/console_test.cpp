@@ -1,0 +1,69 @@
+// Console services on the scripted host: the integer forms, the typed line, the
+// tone queue and the rounding rule.
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "support/virtual_host.h"
+
+namespace {
+
+using testing_support::VirtualHost;
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::installHost(&host); }
+    VirtualHost host;
+};
+
+TEST_F(ConsoleTest, IntegersCarryALeadingBlankUnlessNegativeAndATrailingOneWhenWritten) {
+    EXPECT_EQ(platform::integerText(5), " 5");
+    EXPECT_EQ(platform::integerText(-3), "-3");
+    EXPECT_EQ(platform::integerText(0), " 0");
+    platform::locate(1, 1);
+    platform::writeInteger(42);
+    platform::writeInteger(-7);
+    EXPECT_EQ(platform::screen().rowText(1).substr(0, 8), " 42 -7  ");
+    EXPECT_EQ(platform::cursorColumn(), 8);
+}
+
+TEST_F(ConsoleTest, TypedLineEchoesErasesWithBackspaceAndEndsTheLineOnEnter) {
+    host.type("ab");
+    host.typeKey(testing_support::BACKSPACE);
+    host.type("c");
+    host.typeKey(testing_support::UP);  // extended keys are not text
+    host.typeKey(testing_support::ENTER);
+    platform::locate(3, 10);
+    EXPECT_EQ(platform::readLine(), "ac");
+    EXPECT_EQ(platform::screen().rowText(3).substr(9, 3), "ac ");
+    EXPECT_EQ(platform::cursorRow(), 4);
+    EXPECT_EQ(platform::cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, TypedLineStopsAtTheRightEdge) {
+    host.type("12345");
+    host.typeKey(testing_support::BACKSPACE);
+    host.type("9");
+    host.typeKey(testing_support::ENTER);
+    platform::locate(2, 78);
+    EXPECT_EQ(platform::readLine(), "129");
+    EXPECT_EQ(platform::screen().rowText(2).substr(77, 3), "129");
+    EXPECT_EQ(platform::screen().rowText(3).substr(0, 3), "   ");
+}
+
+TEST_F(ConsoleTest, AToneRequestWaitsForThePreviousToneToEnd) {
+    platform::tone(1000, 18.2);
+    platform::tone(2000, 1);
+    ASSERT_EQ(host.tones().size(), 2u);
+    EXPECT_DOUBLE_EQ(host.tones()[0].at, 0.0);
+    EXPECT_NEAR(host.tones()[0].seconds, 18.2 * 65536.0 / 1193182.0, 1e-9);
+    EXPECT_NEAR(host.tones()[1].at, host.tones()[0].seconds, 1e-9);
+    EXPECT_NEAR(host.now(), host.tones()[0].seconds, 1e-9);  // the second request returned at once
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+    const std::pair<double, long> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4},
+                                             {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {6.51, 7}};
+    for (auto [value, expected] : cases) EXPECT_EQ(platform::roundToNearest(value), expected) << value;
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Disk and printer services against real files: the conditions that real host
+// failures raise, the DOS-name mapping, the directory search and the printer file.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+
+#include "platform/conditions.h"
+#include "platform/console.h"
+#include "platform/disk.h"
+#include "platform/fault_injection.h"
+#include "support/program_run.h"
+#include "support/virtual_host.h"
+
+namespace {
+
+using testing_support::TempDirectory;
+
+struct ConditionRaised {
+    int number;
+};
+
+class DiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::installHost(&host);
+        platform::resetDisk();
+        platform::clearFaults();
+        platform::installConditionHandler([](int number) { throw ConditionRaised{number}; });
+    }
+    void TearDown() override {
+        platform::resetDisk();
+        platform::clearFaults();
+        platform::installConditionHandler(nullptr);
+    }
+    template <typename Step>
+    int conditionOf(Step step) {
+        try {
+            step();
+        } catch (const ConditionRaised& raised) {
+            return raised.number;
+        }
+        return 0;
+    }
+
+    testing_support::VirtualHost host;
+    TempDirectory directory;
+    std::array<std::uint8_t, platform::RECORD_LENGTH> buffer{};
+};
+
+TEST_F(DiskTest, RealFailuresRaiseTheirConditions) {
+    std::filesystem::create_directory(directory.path() / "FOLDER.DAT");
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "FOLDER.DAT"); }), platform::ERROR_PATH_FILE_ACCESS);
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "NODIR\\X.DAT"); }), platform::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "C:\\NO_SUCH_DIR_HERE\\X.DAT"); }),
+              platform::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "Z:X.DAT"); }), platform::ERROR_DEVICE_UNAVAILABLE);
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "A\"B.DAT"); }), platform::ERROR_BAD_FILE_NAME);
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "C:\\"); }), platform::ERROR_BAD_FILE_NAME);
+    EXPECT_EQ(conditionOf([] { platform::openFile(4, "X.DAT"); }), platform::ERROR_BAD_FILE_NAME_OR_NUMBER);
+    EXPECT_EQ(conditionOf([] { platform::deleteFile("GONE.DAT"); }), platform::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(conditionOf([] { platform::findFirstFile("NODIR\\*.*"); }), platform::ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(DiskTest, OpeningAnOpenNumberIsRefused) {
+    platform::openFile(2, "A.DAT");
+    EXPECT_EQ(conditionOf([] { platform::openFile(2, "B.DAT"); }), platform::ERROR_FILE_ALREADY_OPEN);
+}
+
+TEST_F(DiskTest, AWriteProtectedFileRaisesPermissionDenied) {
+    // Root may write everywhere but here: this file refuses writers to everyone.
+    if (!std::filesystem::exists("/sys/kernel/notes")) GTEST_SKIP() << "no /sys/kernel/notes on this machine";
+    EXPECT_EQ(conditionOf([] { platform::openFile(1, "\\SYS\\KERNEL\\NOTES"); }),
+              platform::ERROR_PERMISSION_DENIED);
+}
+
+TEST_F(DiskTest, AFullDiskRaisesDiskFull) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    platform::openFile(1, "\\DEV\\FULL");
+    EXPECT_EQ(conditionOf([this] { platform::writeFileRecord(1, 1, buffer.data()); }), platform::ERROR_DISK_FULL);
+}
+
+TEST_F(DiskTest, AFileSizeLimitFailsTheAppendAndLeavesNoPartialRecord) {
+    directory.writeFile("LIMIT.DAT", std::string(200, 'r'));
+    // The limit is set in a child process, so that it cannot touch the test runner.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int raised = 0;
+        platform::installConditionHandler([](int number) { ::_exit(number); });
+        platform::openFile(1, "LIMIT.DAT");
+        const std::array<std::uint8_t, platform::RECORD_LENGTH> record{};
+        platform::writeFileRecord(1, 2, record.data());  // bytes 122-243 fit
+        platform::writeFileRecord(1, 3, record.data());  // bytes 244-365 do not
+        ::_exit(raised);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), platform::ERROR_DISK_FULL);
+    EXPECT_EQ(directory.readFile("LIMIT.DAT").size(), 244u);
+}
+
+TEST_F(DiskTest, DosNamesMapToHostPaths) {
+    std::filesystem::create_directories(directory.path() / "data" / "Sub");
+    EXPECT_EQ(platform::hostPath("A:X.DAT"), "X.DAT");
+    EXPECT_EQ(platform::hostPath("DATA\\SUB\\X.DAT"), "data/Sub/X.DAT");
+    EXPECT_EQ(platform::hostPath("data/sub/x.dat"), "data/Sub/x.dat");
+    EXPECT_EQ(platform::hostPath("C:\\TMP\\X.DAT").substr(0, 1), "/");
+    EXPECT_EQ(platform::hostPath(std::string("K") + static_cast<char>(132) + "SE.DAT"), "K\xC3\xA4SE.DAT");
+}
+
+TEST_F(DiskTest, DirectorySearchMatchesWildcardsWithoutRegardToCase) {
+    for (const char* name : {"ONE.DAT", "two.dat", "THREE.TXT", "README"}) directory.writeFile(name, "");
+    std::filesystem::create_directory(directory.path() / "DIR.DAT");
+    auto all = [](const std::string& pattern) {
+        std::vector<std::string> names;
+        for (std::string name = platform::findFirstFile(pattern); !name.empty(); name = platform::findNextFile())
+            names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(all("*.DAT"), (std::vector<std::string>{"ONE.DAT", "two.dat"}));
+    EXPECT_EQ(all("A:T??.*"), (std::vector<std::string>{"two.dat"}));
+    EXPECT_EQ(all("*.*").size(), 4u);
+    EXPECT_EQ(all(".\\"), all("*.*"));
+    EXPECT_TRUE(all("*.XYZ").empty());
+}
+
+TEST_F(DiskTest, ReplaceRenamesOverTheTargetAndRenameRefusesAnExistingOne) {
+    directory.writeFile("NEW.TMP", "new");
+    directory.writeFile("OLD.DAT", "old");
+    EXPECT_EQ(conditionOf([] { platform::renameFile("NEW.TMP", "OLD.DAT"); }), platform::ERROR_FILE_ALREADY_EXISTS);
+    platform::replaceFile("NEW.TMP", "OLD.DAT");
+    EXPECT_EQ(directory.readFile("OLD.DAT"), "new");
+    EXPECT_FALSE(directory.exists("NEW.TMP"));
+}
+
+TEST_F(DiskTest, PrinterAppendsUtf8LinesBrokenAfter80Characters) {
+    platform::printText(std::string(1, static_cast<char>(201)) + "x");
+    platform::printEndLine();
+    platform::printText(std::string(85, 'a'));
+    platform::printEndLine();
+    platform::printText(std::string(80, 'b'));
+    platform::printEndLine();
+    EXPECT_EQ(directory.readFile("PRINTER.TXT"),
+              "\xE2\x95\x94x\n" + std::string(80, 'a') + "\n" + "aaaaa\n" + std::string(80, 'b') + "\n");
+}
+
+TEST_F(DiskTest, APrinterFileThatCannotBeWrittenIsADeviceFaultAndARetryDoublesNothing) {
+    std::filesystem::create_directory(directory.path() / "PRINTER.TXT");
+    EXPECT_EQ(conditionOf([] { platform::printText("line"); }), platform::ERROR_DEVICE_FAULT);
+    std::filesystem::remove(directory.path() / "PRINTER.TXT");
+    platform::injectFault(platform::FaultSite::PRINT, platform::ERROR_OUT_OF_PAPER);
+    EXPECT_EQ(conditionOf([] { platform::printText("line"); }), platform::ERROR_OUT_OF_PAPER);
+    platform::printText("line");
+    EXPECT_EQ(directory.readFile("PRINTER.TXT"), "line");
+}
+
+}  // namespace
