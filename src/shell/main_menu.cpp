@@ -71,7 +71,7 @@ void drawMainMenu() {
     drawTitleBox();
     drawItems();
     drawPrompt();
-    menuChoice = " ";
+    menuChoice.assign(1, ' ');
 }
 
 // Reads keys until one of "1" to "7" comes; refused keys only sound.
