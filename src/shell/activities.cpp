@@ -1,6 +1,9 @@
 // Which activity each main menu item calls.
 #include "shell/activities.h"
 
+#include "editing/input_new_vocables.h"
+#include "editing/show_modify_vocable.h"
+
 namespace shell {
 
 namespace {
@@ -9,8 +12,8 @@ using Activity = void (*)();
 
 // Items 1 to 6, in menu order; an empty entry is an activity not built yet.
 constexpr Activity ACTIVITIES[6] = {
-    nullptr,  // 1 input new vocables
-    nullptr,  // 2 show and modify a vocable
+    editing::inputNewVocables,   // 1 input new vocables
+    editing::showModifyVocable,  // 2 show and modify a vocable
     nullptr,  // 3 test run
     nullptr,  // 4 search
     nullptr,  // 5 range selection and output
