@@ -20,11 +20,22 @@ namespace {
 
 constexpr long FULL_FILE = 32767;
 
+// A temporary directory removed when the benchmarks end.
+struct BenchDirectory {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("lingotraxer-bench-" + std::to_string(::getpid()));
+    BenchDirectory() { std::filesystem::create_directories(path); }
+    ~BenchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 // A data file of 32,767 records in a temporary directory, made once.
 const std::string& fullFilePath() {
+    static const BenchDirectory directory;
     static const std::string path = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("lingotraxer-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        const auto& dir = directory.path;
         const std::string file = (dir / "FULL.DAT").string();
         std::string bytes(FULL_FILE * data::RECORD_SIZE, ' ');
         for (long k = 0; k < FULL_FILE; ++k) bytes[static_cast<std::size_t>(k * data::RECORD_SIZE)] = 1;

@@ -2,6 +2,8 @@
 // raise, and the one receiver they all go to.
 #pragma once
 
+#include <new>
+
 namespace platform {
 
 // Condition numbers the program distinguishes.
@@ -38,5 +40,18 @@ void installConditionHandler(ConditionHandler handler);
 // Reports a condition. Returns only when the failed step is to run again, so the
 // caller's loop around the step is its retry.
 void raiseCondition(int number);
+
+// Runs an allocation; one the machine refuses raises "Out of memory", whose
+// recovery abandons the task.
+template <typename Allocate>
+auto allocateOrRaise(Allocate allocate) -> decltype(allocate()) {
+    for (;;) {
+        try {
+            return allocate();
+        } catch (const std::bad_alloc&) {
+            raiseCondition(ERROR_OUT_OF_MEMORY);
+        }
+    }
+}
 
 }  // namespace platform

@@ -184,6 +184,19 @@ TEST_F(ScreenKitTest, EscAtAKeyReadWaitsForTheKeyAndVoidsIt) {
     EXPECT_EQ(host.keysToCome(), 1u);  // "y" was read and dropped, "n" still to come
 }
 
+TEST_F(ScreenKitTest, EscWhileALineIsTypedActsAfterEnterAndVoidsTheLine) {
+    platform::installEscapeTrap([] { throw EscapeActed{}; });
+    host.type("12");
+    host.pressEscape();
+    host.type("3");
+    host.typeKey(testing_support::ENTER);
+    host.type("9");
+    platform::locate(5, 1);
+    EXPECT_THROW(ui::inputDigits(""), EscapeActed);
+    EXPECT_EQ(platform::screen().rowText(5).substr(0, 3), "123");  // typing went on until Enter
+    EXPECT_EQ(host.keysToCome(), 1u);
+}
+
 TEST_F(ScreenKitTest, UntrappedEscIsAnOrdinaryKey) {
     platform::installEscapeTrap([] { throw EscapeActed{}; });
     host.typeKey(testing_support::UNTRAPPED_ESC);
