@@ -30,8 +30,9 @@ void setStartValues() {
 // Start-up step 6: all files closed, the default data file opened as file 1.
 void openDefaultFile() {
     platform::closeAllFiles();
-    platform::clearScreen();
+    // The name comes back before the first step at which an Esc could act.
     data::dataFileName = data::DEFAULT_DATA_FILE;
+    platform::clearScreen();
     data::openDataFile();
     data::dataFileOpen = 1;
 }
