@@ -2,10 +2,13 @@
 # machine: `deps` installs the Debian packages that are missing.
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+ifneq ($(filter fuzz,$(MAKECMDGOALS)),)
+PACKAGES += clang libclang-rt-14-dev
+endif
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench install clean
+.PHONY: all deps build run test bench fuzz install clean
 
 all: build
 
@@ -48,8 +51,19 @@ bench: build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/lingotraxer_bench
 
+FUZZ_SECONDS ?= 60
+build-fuzz/build.ninja: | deps
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DLINGOTRAXER_TESTS=OFF -DLINGOTRAXER_FUZZ=ON
+
+fuzz: build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus/program build-fuzz/corpus/file_name
+	./build-fuzz/program_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 build-fuzz/corpus/program
+	./build-fuzz/file_name_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/file_name
+
 install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz
