@@ -143,22 +143,24 @@ int tryWriteRecord(const OpenFile& file, long k, const std::uint8_t* buffer, Dur
 
 }  // namespace
 
-void openFile(int number, const std::string& dosName) {
+int tryOpenFile(int number, const std::string& dosName) {
     ignoreFileSizeSignal();
+    if (int fault = takeFault(FaultSite::OPEN)) return fault;
+    if (!validNumber(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (disk().files[number].fd >= 0) return ERROR_FILE_ALREADY_OPEN;
+    const MappedPath mapped = mapDosName(dosName);
+    if (mapped.refusal != 0) return mapped.refusal;
+    const int fd = openOrCreate(mapped.path);
+    if (fd < 0) return conditionForErrno(errno, HostOperation::OPEN);
+    disk().files[number] = OpenFile{fd, mapped.path};
+    return 0;
+}
+
+void openFile(int number, const std::string& dosName) {
     for (;;) {
         stepBoundary();
-        int refusal = takeFault(FaultSite::OPEN);
-        if (refusal == 0 && !validNumber(number)) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
-        if (refusal == 0 && disk().files[number].fd >= 0) refusal = ERROR_FILE_ALREADY_OPEN;
-        if (refusal == 0) {
-            const std::string path = mappedPath(dosName);
-            const int fd = openOrCreate(path);
-            if (fd >= 0) {
-                disk().files[number] = OpenFile{fd, path};
-                return;
-            }
-            refusal = conditionForErrno(errno, HostOperation::OPEN);
-        }
+        const int refusal = tryOpenFile(number, dosName);
+        if (refusal == 0) return;
         raiseCondition(refusal);
     }
 }

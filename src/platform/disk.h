@@ -18,6 +18,8 @@ enum class Durability { SYNCED, BUFFERED };
 // Opens a file by DOS name under a number for records of RECORD_LENGTH bytes;
 // a missing file is created empty.
 void openFile(int number, const std::string& dosName);
+// The same without raising: 0 when the file is open, else the condition number.
+int tryOpenFile(int number, const std::string& dosName);
 void closeFile(int number);
 void closeAllFiles();
 // Closes every file and forgets the search and the printer's column: a fresh run.

@@ -39,11 +39,14 @@ void openDefaultFile() {
 
 // Start-up step 7, then the main menu.
 void resetScreenAndShowMenu() {
-    // The program always goes on with an open data file, also when an Esc at the
-    // farewell screen comes back here after the files were closed, or an error that
-    // returns to the menu came while the default file was being opened.
+    // The program always goes on with an open data file: an Esc at the farewell
+    // screen comes back here after the files were closed, and an Esc at a failing
+    // open of a chosen file leaves it unopened; the default file stands in then.
     if (!platform::isFileOpen(data::DATA_FILE)) {
-        data::openDataFile();
+        if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
+            data::dataFileName = data::DEFAULT_DATA_FILE;
+            data::openDataFile();
+        }
         data::dataFileOpen = 1;
     }
     platform::setColours(ui::white, ui::black);
