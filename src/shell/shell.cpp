@@ -3,7 +3,6 @@
 #include "shell/shell.h"
 
 #include "data/vocable_record.h"
-#include "editing/input_new_vocables.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -24,7 +23,6 @@ void setStartValues() {
     errorCount = 0;
     data::resetDataFileState();
     platform::resetDisk();
-    editing::resetEditingState();
 }
 
 // Start-up step 6: all files closed, the default data file opened as file 1.
