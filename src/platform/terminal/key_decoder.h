@@ -1,0 +1,58 @@
+// Turns the bytes a terminal sends for the keyboard into DOS key texts: printable
+// keys and control codes as one byte, extended keys as "\0" + scan code, typed
+// UTF-8 characters of code page 437 as their code, and a lone Esc as a trapped Esc.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// Byte sequences the terminal's own description names, each with its DOS key text.
+using KeySequences = std::vector<std::pair<std::string, std::string>>;
+
+// The DOS key text of an extended key.
+std::string extendedKeyText(int scanCode);
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(KeySequences known = {});
+
+    // Adds bytes read from the terminal.
+    void feed(std::string_view bytes);
+    // The next key of the bytes fed so far. Bytes that may still grow into a longer
+    // sequence (an Esc, a sequence cut short, half a character) give nothing until
+    // more come or `settled` says that no more are on their way.
+    std::optional<KeyPress> next(bool settled);
+    // True when bytes wait that are the start of a sequence not yet decided.
+    bool undecided() const { return !pending_.empty(); }
+
+private:
+    // Outcome of looking at the bytes at the front: a key, a number of bytes to
+    // drop, or the need for more bytes.
+    struct Step {
+        std::size_t length = 0;  // bytes taken; 0 means more are needed
+        std::optional<KeyPress> key;
+    };
+
+    // The key at the front of the pending bytes, by their first byte.
+    Step decodeFront(bool settled) const;
+    // Esc: a known sequence, a lone Esc, a CSI or SS3 sequence, or Alt with a key.
+    Step decodeEscape(bool settled) const;
+    // A CSI or SS3 sequence whose parameters begin at `start`.
+    Step decodeSequence(std::size_t start, bool settled) const;
+    // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+    Step decodeLinuxFunctionKey(bool settled) const;
+    // A UTF-8 character, as its code-page code.
+    Step decodeCharacter(bool settled) const;
+
+    KeySequences known_;   // the terminal's own sequences, all beginning with Esc
+    std::string pending_;  // bytes fed and not yet decoded
+};
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// The real program on a terminal: a vocable with an umlaut typed into the entry
+// form as UTF-8, shown as its glyph, and stored as its code-page-437 byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/terminal_session.h"
+#include "support/program_run.h"
+
+namespace {
+
+using e2e::TerminalSession;
+
+const char* const SLOGAN = "           The unique highly effective way to learn your vocabulary !         ";
+const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
+    terminal.send(" ");
+    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    terminal.send("n");
+    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+
+    terminal.send("M\xc3\xa4" "dchenx\x7f");  // the terminal's Backspace takes the x back
+    ASSERT_TRUE(terminal.waitForText(10, 30, "M\u00e4dchen "));
+    terminal.settle();
+    EXPECT_EQ(terminal.cursor().row, 10);
+    EXPECT_EQ(terminal.cursor().column, 37);
+    EXPECT_EQ(terminal.cursor().shape, 2);  // underline: overwrite mode
+    EXPECT_TRUE(terminal.coloured(10, 30, 30, 0, 7));
+    terminal.send("\r");
+    terminal.send("die\r");
+    terminal.send("girl\r");
+    terminal.send("the\r");
+    ASSERT_TRUE(terminal.waitForText(21, 22, "Input correct  (Yes/No)  ?"));
+    terminal.send("y");
+    ASSERT_TRUE(terminal.waitForText(21, 30, "Vocable Nr. 1 has been saved !"));
+    terminal.send("q");
+    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    terminal.send("7");
+    ASSERT_TRUE(terminal.waitForText(8, 17, "The file <VOCABLE.DAT> has been saved to disk !"));
+    ASSERT_TRUE(terminal.waitForText(24, 80, "\u255d"));
+    terminal.send(" ");
+    const auto ending = terminal.waitForExit();
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->exitCode, 0);
+
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
+              testing_support::recordBytes(1, "M\x84" "dchen", "die", "girl", "the"));
+}
+
+}  // namespace

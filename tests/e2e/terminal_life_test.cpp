@@ -1,0 +1,104 @@
+// The terminal around a run: a resize redraws, a terminal too small gets a notice,
+// every way out restores the terminal, Ctrl+Z suspends and a resume redraws.
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include <csignal>
+
+#include "e2e/terminal_session.h"
+
+namespace {
+
+using e2e::SessionOptions;
+using e2e::TerminalSession;
+
+const char* const SLOGAN = "           The unique highly effective way to learn your vocabulary !         ";
+const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
+const char* const TITLE = "   MAIN MENU <LINGOTRAXER> Professional Learning System   ";
+
+void reachMainMenu(TerminalSession& terminal) {
+    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
+    terminal.send(" ");
+    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    terminal.settle();
+}
+
+void expectRestored(const TerminalSession& terminal) {
+    EXPECT_FALSE(terminal.alternateScreen());
+    EXPECT_TRUE(terminal.cursor().visible);
+    const termios modes = terminal.modes();
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+TEST(TerminalLife, ResizeShowsANoticeWhenTooSmallAndRedrawsWhenLargeAgain) {
+    TerminalSession terminal;
+    reachMainMenu(terminal);
+
+    terminal.resize(20, 60);
+    const std::string notice = "Please make the terminal at least 80 x 24.";
+    EXPECT_TRUE(terminal.waitForText(10, 1 + (60 - static_cast<int>(notice.size())) / 2, notice));
+
+    terminal.resize(30, 100);
+    EXPECT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    EXPECT_EQ(terminal.text(3, 11, 58), TITLE);
+    EXPECT_TRUE(terminal.coloured(3, 11, 58, 14, 4));
+    EXPECT_EQ(terminal.text(24, 80, 1), "\u255d");
+    EXPECT_EQ(terminal.cursor().row, 22);
+    EXPECT_EQ(terminal.cursor().column, 69);
+}
+
+TEST(TerminalLife, TooSmallAtTheStartShowsTheNoticeUntilEnlarged) {
+    SessionOptions options;
+    options.rows = 20;
+    options.columns = 70;
+    TerminalSession terminal(options);
+    EXPECT_TRUE(terminal.waitForText(10, 15, "Please make the terminal at least 80 x 24."));
+    terminal.resize(25, 80);
+    EXPECT_TRUE(terminal.waitForText(20, 2, SLOGAN));
+}
+
+struct WayOut {
+    const char* name;
+    int signal;
+    bool byKey;  // sent as Ctrl+C from the keyboard
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class EveryWayOut : public testing::TestWithParam<WayOut> {};
+
+TEST_P(EveryWayOut, RestoresTheTerminal) {
+    const WayOut way = GetParam();
+    TerminalSession terminal;
+    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
+    if (way.byKey) terminal.send("\x03");
+    else terminal.signal(way.signal);
+    const auto ending = terminal.waitForExit();
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->signal, way.signal);
+    expectRestored(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EveryWayOut,
+                         testing::Values(WayOut{"CtrlC", SIGINT, true}, WayOut{"Term", SIGTERM, false},
+                                         WayOut{"HangUp", SIGHUP, false}, WayOut{"Crash", SIGSEGV, false}),
+                         [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+TEST(TerminalLife, CtrlZSuspendsAndResumeRedraws) {
+    TerminalSession terminal;
+    reachMainMenu(terminal);
+    terminal.send("\x1a");
+    ASSERT_TRUE(terminal.waitForStop());
+    expectRestored(terminal);
+
+    terminal.signal(SIGCONT);
+    EXPECT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    EXPECT_TRUE(terminal.alternateScreen());
+    EXPECT_EQ(terminal.text(3, 11, 58), TITLE);
+    terminal.send("7");
+    EXPECT_TRUE(terminal.waitForText(8, 17, "The file <VOCABLE.DAT> has been saved to disk !"));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The key decoder on raw terminal bytes: what xterm, rxvt, the Linux console and
+// tmux send, split sequences, a lone Esc, Alt keys and typed UTF-8 characters.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::KeyDecoder;
+using platform::KeyPress;
+
+// A key as the test writes it: its DOS text, or "ESC" for a trapped Esc.
+std::string describe(const KeyPress& key) {
+    if (key.trappedEscape) return "ESC";
+    std::string out;
+    for (unsigned char byte : key.text) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(byte);
+    }
+    return out;
+}
+
+// Feeds the bytes, then lets the input settle, and lists every key.
+std::vector<std::string> keysOf(const std::string& bytes, platform::KeySequences known = {}) {
+    KeyDecoder decoder(std::move(known));
+    decoder.feed(bytes);
+    std::vector<std::string> keys;
+    while (auto key = decoder.next(true)) keys.push_back(describe(*key));
+    return keys;
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> keys;
+};
+
+const Case CASES[] = {
+    {"printable keys", "a7 ~", {"97", "55", "32", "126"}},
+    {"Enter", "\r", {"13"}},
+    {"Backspace as DEL", "\x7f", {"8"}},
+    {"Backspace as ^H", "\b", {"8"}},
+    {"Tab", "\t", {"9"}},
+    {"Ctrl+letters keep their codes", "\x01\x1a", {"1", "26"}},
+    {"cursor keys in normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C", {"0 72", "0 80", "0 75", "0 77"}},
+    {"cursor keys in application mode", "\x1bOA\x1bOB\x1bOD\x1bOC", {"0 72", "0 80", "0 75", "0 77"}},
+    {"Home and End as xterm sends them", "\x1b[H\x1b[F\x1bOH\x1bOF", {"0 71", "0 79", "0 71", "0 79"}},
+    {"editing keys as CSI n ~", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+     {"0 71", "0 82", "0 83", "0 79", "0 73", "0 81"}},
+    {"rxvt's Home and End", "\x1b[7~\x1b[8~", {"0 71", "0 79"}},
+    {"F1-F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {"0 59", "0 60", "0 61", "0 62"}},
+    {"F1-F10 as CSI n ~", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {"0 59", "0 60", "0 61", "0 62", "0 63", "0 64", "0 65", "0 66", "0 67", "0 68"}},
+    {"F11 and F12", "\x1b[23~\x1b[24~", {"0 133", "0 134"}},
+    {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {"0 59", "0 60", "0 61", "0 62", "0 63"}},
+    {"modified cursor keys CSI 1;m X", "\x1b[1;5D\x1b[1;5C\x1b[1;3A\x1b[1;2B", {"0 115", "0 116", "0 152", "0 80"}},
+    {"modified editing and function keys", "\x1b[3;5~\x1b[5;5~\x1b[1;2P\x1b[15;5~", {"0 147", "0 132", "0 84", "0 98"}},
+    {"rxvt's modified keys", "\x1bOd\x1b[c\x1b[3^", {"0 115", "0 77", "0 147"}},
+    {"Shift+Tab", "\x1b[Z", {"0 15"}},
+    {"keypad in application mode", "\x1bOp\x1bOy\x1bOk\x1bOM", {"48", "57", "43", "13"}},
+    {"Alt+letter by its scan code", "\x1b" "d\x1b" "D\x1b" "q\x1b" "m", {"0 32", "0 32", "0 16", "0 50"}},
+    {"Alt+digits, minus and equals", "\x1b" "1\x1b" "0\x1b-\x1b=", {"0 120", "0 129", "0 130", "0 131"}},
+    {"Alt+O alone", "\x1bO", {"0 24"}},
+    {"Alt with a key the keyboard gives nothing for", "\x1b,x", {"120"}},
+    {"a lone Esc is trapped", "\x1b", {"ESC"}},
+    {"two Escs are two Escs", "\x1b\x1b", {"ESC", "ESC"}},
+    {"Esc before a sequence", "\x1b\x1b[A", {"ESC", "0 72"}},
+    {"UTF-8 letters of the code page", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9\xc3\x84\xc2\xa3",
+     {"132", "148", "129", "225", "130", "142", "156"}},
+    {"UTF-8 characters outside the code page are dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"97"}},
+    {"invalid UTF-8 is dropped", "\xff\xc3" "a", {"97"}},
+    {"unknown sequences are dropped whole", "\x1b[200~\x1b[?1;2c\x1b[Ix", {"120"}},
+    {"a control byte cuts a sequence short", "\x1b[1\r", {"13"}},
+    {"Ctrl+@", std::string(1, '\0'), {"0 3"}},
+};
+
+TEST(KeyDecoder, DecodesEveryFormToDosKeyTexts) {
+    for (const Case& c : CASES) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, TakesTheTerminalsOwnSequencesFirst) {
+    // A terminal whose description gives F1 an unusual sequence.
+    const platform::KeySequences known = {{"\x1b[99z", platform::extendedKeyText(59)}};
+    EXPECT_EQ(keysOf("\x1b[99z", known), std::vector<std::string>{"0 59"});
+    EXPECT_EQ(keysOf("\x1b[99z", {}), std::vector<std::string>{});
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASplitSequence) {
+    const std::vector<std::vector<std::string>> splits = {
+        {"\x1b", "[A"}, {"\x1b[", "A"}, {"\x1b[1", "5~"}, {"\x1b[1;", "5C"}, {"\x1bO", "P"},
+        {"\x1b[", "[A"}, {"\xc3", "\xa4"}, {"\xe2\x95", "\x90"},
+    };
+    for (const auto& parts : splits) {
+        KeyDecoder decoder;
+        decoder.feed(parts[0]);
+        EXPECT_FALSE(decoder.next(false).has_value()) << testing::PrintToString(parts[0]);
+        EXPECT_TRUE(decoder.undecided());
+        decoder.feed(parts[1]);
+        auto key = decoder.next(false);
+        ASSERT_TRUE(key.has_value()) << testing::PrintToString(parts[0] + parts[1]);
+        EXPECT_FALSE(key->trappedEscape);
+        EXPECT_FALSE(decoder.next(true).has_value());
+    }
+}
+
+TEST(KeyDecoder, LoneEscIsDecidedOnlyWhenTheInputHasSettled) {
+    KeyDecoder decoder;
+    decoder.feed("a\x1b");
+    auto first = decoder.next(false);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->text, "a");
+    EXPECT_FALSE(decoder.next(false).has_value());
+    auto escape = decoder.next(true);
+    ASSERT_TRUE(escape.has_value());
+    EXPECT_TRUE(escape->trappedEscape);
+    EXPECT_TRUE(escape->text.empty());
+    EXPECT_FALSE(decoder.undecided());
+}
+
+TEST(KeyDecoder, HalfACharacterThatNeverEndsIsDropped) {
+    KeyDecoder decoder;
+    decoder.feed("\xc3");
+    EXPECT_FALSE(decoder.next(true).has_value());
+    EXPECT_FALSE(decoder.undecided());
+    decoder.feed("b");
+    EXPECT_EQ(decoder.next(false)->text, "b");
+}
+
+}  // namespace

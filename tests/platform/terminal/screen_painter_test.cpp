@@ -1,0 +1,177 @@
+// The painter on a terminal described by readable markers: a first paint draws
+// everything, later ones only what changed; the glyphs of all 256 codes; the
+// cursor; terminals of 24 rows, too small, or unable to write their last cell.
+#include "platform/terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/code_page.h"
+
+namespace {
+
+using platform::ScreenModel;
+using platform::ScreenPainter;
+using platform::TerminalProfile;
+
+// Every string of the profile is a marker that shows what the painter asked for.
+TerminalProfile markerProfile() {
+    TerminalProfile profile;
+    profile.clearScreen = "[clear]";
+    profile.hideCursor = "[hide]";
+    profile.showCursor = "[show]";
+    profile.blockCursor = "[block]";
+    profile.underlineCursor = "[under]";
+    profile.moveTo = [](int row, int column) {
+        return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
+    };
+    for (int attribute = 0; attribute < 256; ++attribute)
+        profile.attributes[static_cast<std::size_t>(attribute)] = "{" + std::to_string(attribute) + "}";
+    profile.depth = platform::ColourDepth::PALETTE_256;
+    return profile;
+}
+
+std::string utf8(char32_t character) {
+    std::string out;
+    platform::appendUtf8(out, character);
+    return out;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+class Painter : public testing::Test {
+protected:
+    TerminalProfile profile = markerProfile();
+    ScreenPainter painter{profile};
+    ScreenModel model;
+};
+
+TEST_F(Painter, FirstPaintDrawsEveryCellThenNothingIsLeftToSend) {
+    const std::string first = painter.paint(model);
+    EXPECT_TRUE(first.starts_with("[clear]"));
+    EXPECT_EQ(countOf(first, " "), 25u * 80u);
+    EXPECT_EQ(painter.paint(model), "");
+}
+
+TEST_F(Painter, OnlyChangedCellsAreSent) {
+    painter.paint(model);
+    model.locate(5, 7);
+    model.write("X");
+    EXPECT_EQ(painter.paint(model), "<5,7>X");
+
+    model.setColours(14, 4);
+    model.locate(3, 11);
+    model.write("AB");
+    model.locate(3, 20);
+    model.write("C");
+    EXPECT_EQ(painter.paint(model), "<3,11>{78}AB<3,20>C");
+
+    // Writing the same text again changes nothing on the terminal.
+    model.locate(3, 11);
+    model.write("AB");
+    EXPECT_EQ(painter.paint(model), "");
+}
+
+TEST_F(Painter, ShortGapIsWrittenOverInsteadOfJumped) {
+    painter.paint(model);
+    model.locate(5, 7);
+    model.write("X Y");
+    EXPECT_EQ(painter.paint(model), "<5,7>X Y");  // the blank between is cheaper than a jump
+}
+
+TEST_F(Painter, BottomRightCellIsDrawn) {
+    painter.paint(model);
+    model.locate(24, 80);
+    model.write("Z");
+    model.locate(25, 80);
+    model.write("W");
+    EXPECT_EQ(painter.paint(model), "<24,80>Z<25,80>W");
+}
+
+TEST_F(Painter, EveryCodeShowsAsAGlyphAndNeverAsAControlByte) {
+    painter.paint(model);
+    for (int code = 0; code < 256; ++code) {
+        model.locate(1 + code / 80, 1 + code % 80);
+        model.write(std::string(1, static_cast<char>(code)));
+    }
+    const std::string out = painter.paint(model);
+    for (unsigned char byte : out) EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << int{byte};
+    for (char32_t glyph : {U'\u263A', U'\u2022', U'\u25D9', U'\u266A', U'\u2190', U'\u2302', U'\u00C7',
+                           U'\u2592', U'\u2554', U'\u2588', U'\u03B1', U'\u00A0'})
+        EXPECT_NE(out.find(utf8(glyph)), std::string::npos) << static_cast<unsigned>(glyph);
+}
+
+TEST_F(Painter, CursorIsPlacedShownAndShaped) {
+    painter.paint(model);
+    model.locate(22, 69);
+    model.setCursorShape(0, 7);
+    model.setCursorVisible(true);
+    EXPECT_EQ(painter.paint(model), "<22,69>[show][block]");
+    model.setCursorShape(4, 7);  // half a cell is still a block
+    EXPECT_EQ(painter.paint(model), "");
+    model.setCursorShape(6, 7);
+    EXPECT_EQ(painter.paint(model), "[under]");
+    model.setCursorVisible(false);
+    EXPECT_EQ(painter.paint(model), "[hide]");
+}
+
+TEST_F(Painter, CursorReturnsToItsPlaceAfterDrawing) {
+    model.locate(22, 69);
+    model.setCursorVisible(true);
+    painter.paint(model);
+    platform::ScreenModel changed = model;
+    changed.locate(10, 10);
+    changed.write("Q");
+    changed.locate(22, 69);
+    EXPECT_EQ(painter.paint(changed), "<10,10>Q<22,69>");
+}
+
+TEST_F(Painter, TerminalOfTwentyFourRowsLeavesRowTwentyFiveOut) {
+    painter.resize(24, 80);
+    model.locate(25, 1);
+    model.write("row 25");
+    const std::string out = painter.paint(model);
+    EXPECT_EQ(out.find("<25,"), std::string::npos);
+    EXPECT_EQ(out.find("row"), std::string::npos);
+    EXPECT_EQ(countOf(out, " "), 24u * 80u);
+}
+
+TEST_F(Painter, TooSmallShowsANoticeUntilLargeEnough) {
+    painter.paint(model);
+    painter.resize(20, 60);
+    model.locate(1, 1);
+    model.write("X");
+    const std::string notice = painter.paint(model);
+    EXPECT_EQ(notice, "[clear][hide]<10,10>Please make the terminal at least 80 x 24.<11,22>It is now 60 x 20.");
+    EXPECT_EQ(painter.paint(model), "");
+
+    painter.resize(25, 100);
+    const std::string again = painter.paint(model);
+    EXPECT_TRUE(again.starts_with("[clear]"));
+    EXPECT_NE(again.find("X"), std::string::npos);
+}
+
+TEST_F(Painter, LastCellIsLeftAloneWhereWritingItWouldScroll) {
+    profile.lastCellSafe = false;
+    painter.resize(24, 80);
+    EXPECT_EQ(countOf(painter.paint(model), " "), 24u * 80u - 1u);
+}
+
+TEST(CodePage, TypedCharactersMapBackToTheirCodes) {
+    for (int code = 32; code < 256; ++code) {
+        if (code == 127) continue;
+        EXPECT_EQ(platform::codeOfCharacter(platform::glyphOf(static_cast<std::uint8_t>(code))), code) << code;
+    }
+    EXPECT_EQ(platform::codeOfCharacter(U'\u00B6'), 20);  // pilcrow
+    EXPECT_EQ(platform::codeOfCharacter(U'\u00A7'), 21);  // section sign
+    EXPECT_EQ(platform::codeOfCharacter(U'\u263A'), -1);  // the picture of code 1 is no key
+    EXPECT_EQ(platform::codeOfCharacter(U'\u2302'), -1);  // nor the house of 127
+    EXPECT_EQ(platform::codeOfCharacter(U'\u20AC'), -1);  // the euro sign is not in the code page
+    EXPECT_EQ(platform::codeOfCharacter(U'\u00E4'), 132);
+    EXPECT_EQ(platform::codeOfCharacter(U'\u00DF'), 225);
+}
+
+}  // namespace
