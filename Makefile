@@ -58,9 +58,10 @@ build-fuzz/build.ninja: | deps
 
 fuzz: build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus/program build-fuzz/corpus/file_name
+	mkdir -p build-fuzz/corpus/program build-fuzz/corpus/file_name build-fuzz/corpus/key_decoder
 	./build-fuzz/program_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 build-fuzz/corpus/program
 	./build-fuzz/file_name_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/file_name
+	./build-fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/key_decoder
 
 install: build
 	cmake --install build --prefix $(PREFIX)
