@@ -1,5 +1,8 @@
-// The player used until a sound device backend is chosen: silence with the same timing.
+// Chooses the tone player: the sound device where one opens, else silence with the
+// same timing (the console keeps the time; a player only makes the sound).
 #include "platform/tone_player.h"
+
+#include "platform/sound/alsa_tone_player.h"
 
 namespace platform {
 
@@ -10,6 +13,9 @@ public:
 };
 }  // namespace
 
-std::unique_ptr<TonePlayer> openTonePlayer() { return std::make_unique<SilentTonePlayer>(); }
+std::unique_ptr<TonePlayer> openTonePlayer() {
+    if (std::unique_ptr<TonePlayer> device = openAlsaTonePlayer()) return device;
+    return std::make_unique<SilentTonePlayer>();
+}
 
 }  // namespace platform
