@@ -3,6 +3,7 @@
 
 #include "editing/input_new_vocables.h"
 #include "editing/show_modify_vocable.h"
+#include "learning/test_run.h"
 
 namespace shell {
 
@@ -14,7 +15,7 @@ using Activity = void (*)();
 constexpr Activity ACTIVITIES[6] = {
     editing::inputNewVocables,   // 1 input new vocables
     editing::showModifyVocable,  // 2 show and modify a vocable
-    nullptr,  // 3 test run
+    learning::runTest,           // 3 test run
     nullptr,  // 4 search
     nullptr,  // 5 range selection and output
     nullptr,  // 6 utilities menu
