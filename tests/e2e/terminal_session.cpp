@@ -19,6 +19,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/code_page.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -55,24 +57,6 @@ int nearestTextColour(unsigned rgb) {
         }
     }
     return best;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 int onTerminalProperty(VTermProp property, VTermValue* value, void* user) {
@@ -222,7 +206,7 @@ std::string TerminalSession::text(int row, int column, int length) const {
             out += ' ';
             continue;
         }
-        for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) appendUtf8(out, cell.chars[k]);
+        for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k] != 0; ++k) platform::appendUtf8(out, cell.chars[k]);
     }
     return out;
 }
