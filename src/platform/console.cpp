@@ -217,9 +217,15 @@ double secondsSinceMidnight() {
     return host().secondsSinceMidnight();
 }
 
-void randomize(double seed) { host().seedRandom(seed); }
+void randomize(double seed) {
+    stepBoundary();
+    host().seedRandom(seed);
+}
 
-double randomFraction() { return host().nextRandom(); }
+double randomFraction() {
+    stepBoundary();
+    return host().nextRandom();
+}
 
 long roundToNearest(double value) { return std::lrint(value); }
 
