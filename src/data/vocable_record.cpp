@@ -85,13 +85,15 @@ void readRecordOf(int fileNumber, long k) {
     record = VocableRecord::fromBytes(bytes.data());
 }
 
-void writeRecordOf(int fileNumber, long k) {
+void writeRecordOf(int fileNumber, long k, platform::Durability durability) {
     // Record numbers are 16-bit: a file holding 32767 vocables cannot grow, and the
     // records beyond that number in a longer file are never overwritten.
     while (k > MAX_RECORDS) platform::raiseCondition(platform::ERROR_OVERFLOW);
     const auto bytes = record.toBytes();
-    platform::writeFileRecord(fileNumber, k, bytes.data());
+    platform::writeFileRecord(fileNumber, k, bytes.data(), durability);
 }
+
+void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }
 
 void readRecord(long k) { readRecordOf(DATA_FILE, k); }
 

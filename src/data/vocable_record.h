@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk.h"
+
 namespace data {
 
 constexpr int FIELD_WIDTH = 30;            // characters of each text field
@@ -61,8 +63,11 @@ long recordCountOf(int fileNumber);
 void readRecord(long k);
 // Writes `record` as record k of file 1, durable before it returns; k = count + 1 appends.
 void writeRecord(long k);
-// The same for any open file number.
+// The same for any open file number; bulk loops write BUFFERED and sync once at
+// their end with syncRecords.
 void readRecordOf(int fileNumber, long k);
-void writeRecordOf(int fileNumber, long k);
+void writeRecordOf(int fileNumber, long k, platform::Durability durability = platform::Durability::SYNCED);
+// Makes every buffered record write of the file durable.
+void syncRecords(int fileNumber);
 
 }  // namespace data

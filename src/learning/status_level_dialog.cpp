@@ -125,10 +125,9 @@ void applyChange(long first, long last, const LevelChange& change) {
         data::readRecord(number);
         if (change.allToOne) data::record.status = 1;
         else if (data::record.status == change.oldLevel) data::record.status = static_cast<std::int16_t>(change.newLevel);
-        const auto bytes = data::record.toBytes();
-        platform::writeFileRecord(data::DATA_FILE, number, bytes.data(), platform::Durability::BUFFERED);
+        data::writeRecordOf(data::DATA_FILE, number, platform::Durability::BUFFERED);
     }
-    platform::syncFile(data::DATA_FILE);
+    data::syncRecords(data::DATA_FILE);
 }
 
 bool askModifyMore() {

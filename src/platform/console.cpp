@@ -20,6 +20,7 @@ struct ConsoleState {
     bool escapePending = false;
     int holdDepth = 0;
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
+    double shownAt = 0.0;  // monotonic time of the last flush
 };
 
 ConsoleState& state() {
@@ -29,6 +30,8 @@ ConsoleState& state() {
 
 // Poll interval of the waiting loops: short enough to feel instant.
 constexpr double POLL_SECONDS = 0.02;
+// Longest time the screen goes unshown while the program works without waiting.
+constexpr double SHOW_INTERVAL_SECONDS = 0.05;
 // Longest line accepted by the typed-line input.
 constexpr std::size_t MAX_LINE = 255;
 
@@ -75,8 +78,11 @@ void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
 
 void stepBoundary() {
     ConsoleState& console = state();
+    if (console.host == nullptr) return;  // disk work before any console exists
+    // Long work without a wait still shows its progress on the screen.
+    if (host().monotonicSeconds() - console.shownAt >= SHOW_INTERVAL_SECONDS) flushScreen();
     if (console.escapeAction == nullptr) return;
-    if (console.host->takeTrappedEscape()) console.escapePending = true;
+    if (host().takeTrappedEscape()) console.escapePending = true;
     if (console.escapePending && console.holdDepth == 0) {
         console.escapePending = false;
         console.escapeAction();
@@ -138,6 +144,7 @@ void writeInteger(long value) { writeText(integerText(value) + " "); }
 
 void flushScreen() {
     ConsoleState& console = state();
+    console.shownAt = host().monotonicSeconds();
     if (console.shownVersion == console.screen.version()) return;
     console.host->show(console.screen);
     console.shownVersion = console.screen.version();

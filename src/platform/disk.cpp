@@ -38,7 +38,6 @@ struct DiskState {
     std::array<OpenFile, FILE_NUMBERS + 1> files{};  // index 0 unused
     std::vector<std::string> searchMatches;
     std::size_t searchNext = 0;
-    int printerColumn = 0;
 };
 
 DiskState& disk() {
@@ -180,7 +179,6 @@ void resetDisk() {
     closeAllFiles();
     disk().searchMatches.clear();
     disk().searchNext = 0;
-    disk().printerColumn = 0;
 }
 
 bool isFileOpen(int number) { return validNumber(number) && disk().files[number].fd >= 0; }
@@ -330,6 +328,25 @@ int appendToPrinter(const std::string& bytes) {
     return 0;
 }
 
+// Characters already on the paper's last line, read from the end of the printer
+// file: lines left unended, by an earlier run too, keep their place in the count.
+int printerColumn() {
+    const int fd = ::open(PRINTER_FILE, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat info {};
+    std::string tail(PRINTER_WIDTH * 4 + 1, '\0');  // 80 characters of up to 4 bytes
+    const off_t size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
+    const off_t start = std::max<off_t>(0, size - static_cast<off_t>(tail.size()));
+    const ssize_t got = ::pread(fd, tail.data(), tail.size(), start);
+    ::close(fd);
+    tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::size_t lineStart = tail.rfind('\n');
+    int characters = 0;
+    for (std::size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < tail.size(); ++i)
+        if ((static_cast<unsigned char>(tail[i]) & 0xC0) != 0x80) ++characters;
+    return std::min(characters, PRINTER_WIDTH);
+}
+
 // The printer's own line break: the 81st character of a line starts a new one.
 std::string printerBytes(const std::string& text, int& column) {
     std::string bytes;
@@ -348,17 +365,11 @@ void sendToPrinter(const std::string& text, bool endLine) {
     ignoreFileSizeSignal();
     for (;;) {
         stepBoundary();
-        int column = disk().printerColumn;
+        int column = printerColumn();
         std::string bytes = printerBytes(text, column);
-        if (endLine) {
-            bytes += '\n';
-            column = 0;
-        }
+        if (endLine) bytes += '\n';
         const int refusal = appendToPrinter(bytes);
-        if (refusal == 0) {
-            disk().printerColumn = column;
-            return;
-        }
+        if (refusal == 0) return;
         raiseCondition(refusal);
     }
 }

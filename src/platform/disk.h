@@ -22,7 +22,7 @@ void openFile(int number, const std::string& dosName);
 int tryOpenFile(int number, const std::string& dosName);
 void closeFile(int number);
 void closeAllFiles();
-// Closes every file and forgets the search and the printer's column: a fresh run.
+// Closes every file and forgets the search: a fresh run.
 void resetDisk();
 bool isFileOpen(int number);
 // Length of an open file in bytes.

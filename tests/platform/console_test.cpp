@@ -60,6 +60,16 @@ TEST_F(ConsoleTest, AToneRequestWaitsForThePreviousToneToEnd) {
     EXPECT_NEAR(host.now(), host.tones()[0].seconds, 1e-9);  // the second request returned at once
 }
 
+TEST_F(ConsoleTest, WorkWithoutWaitsStillShowsTheScreenAtIntervals) {
+    platform::writeText("working");
+    const int shows = host.showCount();
+    platform::locate(2, 1);
+    EXPECT_EQ(host.showCount(), shows);  // no time has passed
+    host.sleepSeconds(0.06);             // long work, measured on the host's clock
+    platform::writeText("still");
+    EXPECT_EQ(host.showCount(), shows + 1);
+}
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, long> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4},
                                              {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {6.51, 7}};

@@ -153,6 +153,13 @@ TEST_F(DiskTest, PrinterAppendsUtf8LinesBrokenAfter80Characters) {
               "\xE2\x95\x94x\n" + std::string(80, 'a') + "\n" + "aaaaa\n" + std::string(80, 'b') + "\n");
 }
 
+TEST_F(DiskTest, PrinterLineBreakCountsALineAnEarlierRunLeftUnended) {
+    directory.writeFile("PRINTER.TXT", std::string(78, 'x') + "\xE2\x95\x94");  // 79 characters
+    platform::printText("AB");
+    platform::printEndLine();
+    EXPECT_EQ(directory.readFile("PRINTER.TXT"), std::string(78, 'x') + "\xE2\x95\x94" + "A\nB\n");
+}
+
 TEST_F(DiskTest, APrinterFileThatCannotBeWrittenIsADeviceFaultAndARetryDoublesNothing) {
     std::filesystem::create_directory(directory.path() / "PRINTER.TXT");
     EXPECT_EQ(conditionOf([] { platform::printText("line"); }), platform::ERROR_DEVICE_FAULT);

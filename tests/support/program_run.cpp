@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/vocable_record.h"
+#include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/fault_injection.h"
@@ -67,6 +68,9 @@ ProgramRun::ProgramRun() { platform::clearFaults(); }
 ProgramRun::~ProgramRun() {
     platform::resetDisk();
     platform::clearFaults();
+    // A later test that forgets to install its own host fails at once, not on freed memory.
+    platform::installHost(nullptr);
+    platform::installConditionHandler(nullptr);
 }
 
 bool ProgramRun::run() {

@@ -47,8 +47,10 @@ class VirtualHost final : public platform::Host {
 public:
     VirtualHost();
 
-    // Keys typed one after another, each a second after the one before; they arrive
-    // while the program waits. A text of several bytes is split into one-byte keys.
+    // Keys typed one after another, each a second after the one before (counted from
+    // the moment the key before it was typed, not from when the program starts to
+    // wait); a program that waits gets them then, one busy for longer finds them
+    // already waiting. A text of several bytes is split into one-byte keys.
     void type(const std::string& keys);
     // One key text (one byte, or an extended key) typed after the delay.
     void typeKey(const std::string& key, double delay = DEFAULT_KEY_DELAY);

@@ -53,6 +53,9 @@ TerminalHost::TerminalHost(TerminalProfile profile)
     : profile_(std::move(profile)), painter_(profile_), decoder_(profile_.keys), tones_(openTonePlayer()) {
     const TerminalSize size = terminalSize();
     painter_.resize(size.rows, size.columns);
+    // A run whose intro is cut short before its first placement still draws
+    // different numbers from the last one.
+    random_.seed(secondsSinceMidnight());
 }
 
 TerminalHost::~TerminalHost() { leaveTerminalMode(); }
