@@ -56,6 +56,7 @@ void drawScreen(InputDialog& dialog) {
     // Red on white would be grey on grey in black and white.
     platform::setColours(ui::colourMode == 0 ? ui::black : ui::red, ui::white);
     ui::writeAt(3, 10, " INPUT NEW VOCABLES     ");
+    if (dialog.newNumber > data::MAX_RECORDS) return;  // a full file has no next number
     ui::writeAt(3, 44, "    Vocable Nr. ");
     platform::writeInteger(dialog.newNumber);
 }

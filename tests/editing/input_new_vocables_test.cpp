@@ -373,15 +373,18 @@ TEST(InputNewVocables, FileOf32767VocablesIsRefusedWithoutWriting) {
     program.skipIntro();
     program.host.type("1");
     std::string message;
+    std::string title;
     bool colours = false;
     program.host.doAt([&] {
         message = program.text(21, 2, 78);
         colours = program.coloured(21, 2, 78, 12, 0);
+        title = program.text(3, 44, 30);
     });
     program.host.type(" ");
     program.run();
     EXPECT_EQ(message, "  Data file is FULL: 32767 vocables !  *****  No more vocables can be added ! ");
     EXPECT_TRUE(colours);
+    EXPECT_EQ(title.find("Vocable Nr."), std::string::npos);  // there is no number 32768
     EXPECT_TRUE(showsMainMenu(program));
     EXPECT_EQ(program.directory.readFile("VOCABLE.DAT").size(), full.size());
 }
