@@ -92,7 +92,8 @@ void setCursorShapes(TerminalProfile& profile, bool linuxConsole, std::string& r
     if (!ss.empty()) {
         profile.blockCursor = withParameters(ss, 1);
         profile.underlineCursor = withParameters(ss, 3);
-        restoreShape = capability("Se").empty() ? withParameters(ss, 0) : capability("Se");
+        // Shape 0 is the user's own; the description's Se would force a steady block.
+        restoreShape = withParameters(ss, 0);
     } else if (linuxConsole) {
         profile.blockCursor = "\x1b[?6c";
         profile.underlineCursor = "\x1b[?2c";
@@ -112,11 +113,13 @@ KeySequences keySequences() {
     static constexpr Named NAMED[] = {
         {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
         {"kend", 79},  {"kpp", 73},   {"knp", 81},   {"kich1", 82}, {"kdch1", 83},
-        {"ka1", 71},   {"ka3", 73},   {"kc1", 79},   {"kc3", 81},   {"kcbt", 15},
+        {"kcbt", 15},
         {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
         {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
         {"kf11", 133}, {"kf12", 134}, {"kent", -1},
     };
+    // The keypad's corner keys (ka1, ka3, kc1, kc3) are left out: in the keypad's
+    // application mode they are the digits 7, 9, 1 and 3, which the decoder knows.
     KeySequences keys;
     for (const Named& named : NAMED) {
         const std::string bytes = rawCapability(named.capability);
@@ -160,6 +163,8 @@ std::string mergeSgr(const std::string& sequences) {
 std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem) {
     const std::string name = environment("TERM");
     int error = 0;
+    // A description read before is let go; the profile keeps copies of its strings.
+    if (cur_term != nullptr) del_curterm(set_curterm(nullptr));
     if (name.empty() || setupterm(nullptr, fd, &error) != 0) {
         problem = name.empty() ? "TERM is not set" : "the terminal type \"" + name + "\" is unknown";
         return std::nullopt;
