@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/program_steps.h"
 #include "e2e/terminal_session.h"
 #include "support/program_run.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 using e2e::TerminalSession;
 
-const char* const SLOGAN = "           The unique highly effective way to learn your vocabulary !         ";
-const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
 
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,9 +25,8 @@ std::string fileBytes(const std::filesystem::path& path) {
 
 TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
     TerminalSession terminal;
-    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    e2e::reachMainMenu(terminal);
+    if (HasFatalFailure()) return;
     terminal.send("1");
     ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
     terminal.send("n");
@@ -49,7 +47,7 @@ TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
     terminal.send("y");
     ASSERT_TRUE(terminal.waitForText(21, 30, "Vocable Nr. 1 has been saved !"));
     terminal.send("q");
-    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
     terminal.send("7");
     ASSERT_TRUE(terminal.waitForText(8, 17, "The file <VOCABLE.DAT> has been saved to disk !"));
     ASSERT_TRUE(terminal.waitForText(24, 80, "\u255d"));

@@ -6,15 +6,18 @@
 
 #include <filesystem>
 
+#include "e2e/program_steps.h"
 #include "e2e/terminal_session.h"
 
 namespace {
 
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using e2e::PROMPT;
+using e2e::SLOGAN;
+using e2e::expectRestored;
+using e2e::reachMainMenu;
 
-const char* const SLOGAN = "           The unique highly effective way to learn your vocabulary !         ";
-const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
 
 struct MenuLine {
     int row;
@@ -36,22 +39,6 @@ std::string repeated(const char* glyph, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += glyph;
     return out;
-}
-
-// Runs the intro to its end and takes the program to the main menu.
-void reachMainMenu(TerminalSession& terminal) {
-    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
-    terminal.settle();
-}
-
-void expectRestored(const TerminalSession& terminal) {
-    EXPECT_FALSE(terminal.alternateScreen());
-    EXPECT_TRUE(terminal.cursor().visible);
-    const termios modes = terminal.modes();
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ICANON);
 }
 
 TEST(TerminalRun, IntroSloganIsBrightCyanOnRed) {

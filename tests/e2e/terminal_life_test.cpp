@@ -6,31 +6,19 @@
 
 #include <csignal>
 
+#include "e2e/program_steps.h"
 #include "e2e/terminal_session.h"
 
 namespace {
 
 using e2e::SessionOptions;
 using e2e::TerminalSession;
+using e2e::PROMPT;
+using e2e::SLOGAN;
+using e2e::expectRestored;
+using e2e::reachMainMenu;
 
-const char* const SLOGAN = "           The unique highly effective way to learn your vocabulary !         ";
-const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
 const char* const TITLE = "   MAIN MENU <LINGOTRAXER> Professional Learning System   ";
-
-void reachMainMenu(TerminalSession& terminal) {
-    ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
-    terminal.settle();
-}
-
-void expectRestored(const TerminalSession& terminal) {
-    EXPECT_FALSE(terminal.alternateScreen());
-    EXPECT_TRUE(terminal.cursor().visible);
-    const termios modes = terminal.modes();
-    EXPECT_TRUE(modes.c_lflag & ECHO);
-    EXPECT_TRUE(modes.c_lflag & ICANON);
-}
 
 TEST(TerminalLife, ResizeShowsANoticeWhenTooSmallAndRedrawsWhenLargeAgain) {
     TerminalSession terminal;
