@@ -273,6 +273,16 @@ void replaceFile(const std::string& fromDosName, const std::string& targetDosNam
     }
 }
 
+bool namesOpenFile(const std::string& dosName, int number) {
+    if (!isFileOpen(number)) return false;
+    const MappedPath mapped = mapDosName(dosName);
+    struct stat named {};
+    struct stat open {};
+    if (mapped.refusal != 0 || ::stat(mapped.path.c_str(), &named) != 0) return false;
+    if (::fstat(disk().files[number].fd, &open) != 0) return false;
+    return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 std::string findFirstFile(const std::string& dosPattern) {
     for (;;) {
         int refusal = takeFault(FaultSite::SEARCH);

@@ -40,6 +40,10 @@ void renameFile(const std::string& fromDosName, const std::string& toDosName);
 // Renames a finished file over the target in one step and makes that durable.
 void replaceFile(const std::string& fromDosName, const std::string& targetDosName);
 
+// True when the DOS name names an existing file that is the open file under the
+// number itself (same device and inode), whatever the spelling of the name.
+bool namesOpenFile(const std::string& dosName, int number);
+
 // Directory search with * and ? and an optional drive and path: the first matching
 // bare name with extension, or an empty text; then the next match of that pattern.
 std::string findFirstFile(const std::string& dosPattern);

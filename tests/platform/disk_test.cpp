@@ -142,6 +142,19 @@ TEST_F(DiskTest, ReplaceRenamesOverTheTargetAndRenameRefusesAnExistingOne) {
     EXPECT_FALSE(directory.exists("NEW.TMP"));
 }
 
+TEST_F(DiskTest, AnOpenFileIsRecognisedUnderEverySpellingOfItsName) {
+    directory.writeFile("vocable.dat", "");
+    directory.writeFile("OTHER.DAT", "");
+    std::filesystem::create_directory(directory.path() / "sub");
+    std::filesystem::create_symlink("../vocable.dat", directory.path() / "sub" / "LINK.DAT");
+    platform::openFile(1, "VOCABLE.DAT");
+    for (const char* name : {"vocable.dat", ".\\VOCABLE.DAT", "C:VOCABLE.DAT", "sub/../Vocable.Dat", "SUB\\LINK.DAT"})
+        EXPECT_TRUE(platform::namesOpenFile(name, 1)) << name;
+    for (const char* name : {"OTHER.DAT", "MISSING.DAT", "SUB\\VOCABLE.DAT", "A\"B.DAT"})
+        EXPECT_FALSE(platform::namesOpenFile(name, 1)) << name;
+    EXPECT_FALSE(platform::namesOpenFile("VOCABLE.DAT", 2));
+}
+
 TEST_F(DiskTest, PrinterAppendsUtf8LinesBrokenAfter80Characters) {
     platform::printText(std::string(1, static_cast<char>(201)) + "x");
     platform::printEndLine();
