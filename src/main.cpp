@@ -15,6 +15,9 @@ int main() {
         return 1;
     }
     platform::installHost(terminal.get());
-    shell::startUp();
-    return 0;
+    const shell::RunEnd end = shell::startUp();
+    platform::installHost(nullptr);
+    terminal.reset();  // the terminal is restored before anything is said on stderr
+    if (!end.message.empty()) std::fprintf(stderr, "lingotraxer: %s\n", end.message.c_str());
+    return end.status;
 }

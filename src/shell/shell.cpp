@@ -63,6 +63,11 @@ void quit() {
     platform::flushScreen();
 }
 
+// Carries endRun's status and message up to startUp.
+struct RunEnded {
+    RunEnd end;
+};
+
 enum class Entry { INTRO, DEFAULT_FILE, MENU_AFTER_RESET };
 
 // Runs from an entry point until the quit sequence has ended.
@@ -77,7 +82,7 @@ void runFrom(Entry entry) {
 
 }  // namespace
 
-void startUp() {
+RunEnd startUp() {
     setStartValues();
     platform::installConditionHandler(handleError);
     platform::installEscapeTrap(escapeHandler);
@@ -85,12 +90,17 @@ void startUp() {
     for (;;) {
         try {
             runFrom(entry);
-            break;
+            return RunEnd{};
         } catch (const Abandon& abandon) {
             entry = abandon.to == Recovery::RESTART ? Entry::DEFAULT_FILE : Entry::MENU_AFTER_RESET;
+        } catch (const RunEnded& ended) {
+            platform::closeAllFiles();
+            return ended.end;
         }
     }
 }
+
+void endRun(int status, const std::string& message) { throw RunEnded{RunEnd{status, message}}; }
 
 void restartFromDefaultFile() { throw Abandon{Recovery::RESTART}; }
 

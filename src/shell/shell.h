@@ -2,6 +2,8 @@
 // Esc handlers, and the recovery that unwinds an abandoned activity back to them.
 #pragma once
 
+#include <string>
+
 namespace shell {
 
 // The ways the error handler continues the program.
@@ -15,9 +17,20 @@ struct Abandon {
 // Errors that reached the error handler in this run; read by the farewell screen.
 extern int errorCount;
 
+// How a run of the program ended: its exit status, and a message for standard error
+// (empty for none) that is printed once the terminal has been restored.
+struct RunEnd {
+    int status = 0;
+    std::string message;
+};
+
 // Runs the whole program on the installed host: intro, main menu, activities, quit.
-// Returns after the quit sequence.
-void startUp();
+// Returns after the quit sequence, or when the run had to end early.
+RunEnd startUp();
+
+// Ends the run at once from anywhere below startUp, which returns the status and
+// the message; for a fault that leaves the program no way to go on.
+[[noreturn]] void endRun(int status, const std::string& message);
 
 // Leaves the running activity for the shell's entry point that opens the default
 // data file again, or for the one that draws the main menu after a reset.

@@ -77,7 +77,7 @@ bool ProgramRun::run() {
     platform::installHost(&host);
     bool quit = false;
     try {
-        shell::startUp();
+        end = shell::startUp();
         quit = true;
     } catch (const ScriptEnded&) {
     }

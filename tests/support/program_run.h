@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "shell/shell.h"
 #include "support/virtual_host.h"
 
 namespace testing_support {
@@ -46,8 +47,10 @@ public:
     TempDirectory directory;
 
     // Starts the program from its start-up and runs it until the script has ended or
-    // the program has quit; true when it quit.
+    // the program has quit or ended its run; true when it quit or ended.
     bool run();
+    // How the last run ended, when it did (status 0 and no message after a quit).
+    shell::RunEnd end;
     // Keys that take the program through the intro to the main menu.
     void skipIntro();
 
