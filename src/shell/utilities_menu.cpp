@@ -6,6 +6,7 @@
 
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
+#include "listing/list_vocabulary.h"
 #include "platform/console.h"
 #include "ui/screen_kit.h"
 #include "ui/switches.h"
@@ -19,7 +20,7 @@ using Action = void (*)();
 // Items 1 to 7, in menu order; an empty entry returns at once.
 constexpr Action ACTIONS[7] = {
     nullptr,                // 1 delete or copy vocables
-    nullptr,                // 2 numbered listing
+    listing::listVocabulary,  // 2 numbered listing
     nullptr,                // 3 sort
     nullptr,                // 4 code table
     ui::toggleColourMode,   // 5 colour switch
