@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "ui/screen_kit.h"
 #include "ui/switches.h"
+#include "utilities/ascii_code_table.h"
 
 namespace shell {
 
@@ -19,13 +20,13 @@ using Action = void (*)();
 
 // Items 1 to 7, in menu order; an empty entry returns at once.
 constexpr Action ACTIONS[7] = {
-    nullptr,                // 1 delete or copy vocables
-    listing::listVocabulary,  // 2 numbered listing
-    nullptr,                // 3 sort
-    nullptr,                // 4 code table
-    ui::toggleColourMode,   // 5 colour switch
-    ui::toggleSound,        // 6 sound switch
-    data::chooseDataFile,   // 7 change the data file
+    nullptr,                    // 1 delete or copy vocables
+    listing::listVocabulary,    // 2 numbered listing
+    nullptr,                    // 3 sort
+    utilities::asciiCodeTable,  // 4 code table
+    ui::toggleColourMode,       // 5 colour switch
+    ui::toggleSound,            // 6 sound switch
+    data::chooseDataFile,       // 7 change the data file
 };
 constexpr int RETURN_ITEM = 8;
 
