@@ -4,6 +4,8 @@
 #include "editing/input_new_vocables.h"
 #include "editing/show_modify_vocable.h"
 #include "learning/test_run.h"
+#include "listing/list_and_output.h"
+#include "listing/search_vocables.h"
 #include "shell/utilities_menu.h"
 
 namespace shell {
@@ -17,8 +19,8 @@ constexpr Activity ACTIVITIES[6] = {
     editing::inputNewVocables,   // 1 input new vocables
     editing::showModifyVocable,  // 2 show and modify a vocable
     learning::runTest,           // 3 test run
-    nullptr,  // 4 search
-    nullptr,  // 5 range selection and output
+    listing::searchVocables,     // 4 search
+    listing::listAndOutput,      // 5 range selection and output
     utilitiesMenu,               // 6 utilities menu
 };
 
