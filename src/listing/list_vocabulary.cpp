@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/vocable_record.h"
+#include "listing/output_selection.h"
 #include "listing/selection_list.h"
 #include "platform/console.h"
 #include "ui/screen_kit.h"
@@ -193,6 +194,12 @@ bool askForOutput() {
     return answer == "Y";
 }
 
+void outputRange(const Range& range) {
+    SelectionList list = makeSelectionList(range.end - range.start + 20);
+    for (long k = range.start; k <= range.end; ++k) appendEntry(list, k);
+    outputSelection(list);
+}
+
 }  // namespace
 
 void listVocabulary() {
@@ -205,7 +212,7 @@ void listVocabulary() {
     const Range range = correctedRange(askLimits(count), count);
     announceRange(range);
     if (!listRange(range)) return;
-    askForOutput();  // the output dialog joins when it is built
+    if (askForOutput()) outputRange(range);
 }
 
 }  // namespace listing

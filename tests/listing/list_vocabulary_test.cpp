@@ -279,6 +279,22 @@ TEST(ListVocabulary, OutputQuestionSitsOnTheFrameEdgeAndNoGoesBack) {
     program.run();
 }
 
+TEST(ListVocabulary, YesHandsTheListedRangeToTheOutputDialog) {
+    ProgramRun program;
+    openListing(program, 5);
+    typeLimits(program, "2", "4");
+    program.host.type("  y");
+    program.host.doAt([&] { EXPECT_EQ(program.text(22, 24, 38), " OUTPUT LIST to PRINTER (Yes/No)      "); });
+    program.host.type("NY");  // no printout; copy into a new file
+    program.host.type("extract");
+    program.host.typeKey(ENTER);
+    program.host.type("  ");  // the new file's notice, then the closing message
+    program.run();
+    const std::string all = fixtureFile(5);
+    EXPECT_EQ(program.directory.readFile("EXTRACT.DAT"), all.substr(122, 3 * 122));
+    EXPECT_EQ(program.text(22, 4, 64), MENU_PROMPT);
+}
+
 TEST(ListVocabulary, ALimitTooHighForANumberGoesToTheMainMenu) {
     ProgramRun program;
     openListing(program, 5);
