@@ -8,6 +8,7 @@
 
 #include "data/vocable_record.h"
 #include "support/program_run.h"
+#include "ui/screen_kit.h"
 
 namespace {
 
@@ -181,12 +182,23 @@ TEST(UtilitiesMenu, KeyDuringTheWarningEndsItAndIsLost) {
     EXPECT_LT(played.size(), SOUND_DOWN.size() + WARNING.size());
 }
 
+TEST(UtilitiesMenu, EscLeavesForTheMainMenuAndTheVoidedKeyChoosesNothing) {
+    ProgramRun program;
+    openUtilities(program);
+    program.host.pressEscape();
+    program.host.type("5");
+    program.run();
+    EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
+    EXPECT_EQ(ui::colourMode, 1);  // the key after Esc did not reach the switch
+}
+
 TEST(UtilitiesMenu, ReturnPlaysSoundDownAndAnItemSoundUpBeforeTheRedraw) {
     ProgramRun program;
     std::size_t tonesBefore = 0;
     openUtilities(program);
+    program.host.type("4Q");  // the code table, left at its start screen
     program.host.doAt([&] { tonesBefore = program.host.tones().size(); });
-    program.host.type("1");  // returns at once while it is not built
+    program.host.type(" ");  // its last key: the item returns
     program.host.doAt([&] {
         EXPECT_TRUE(showsUtilities(program));
         EXPECT_EQ(hertzFrom(program, tonesBefore), SOUND_UP);
