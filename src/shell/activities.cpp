@@ -4,6 +4,7 @@
 #include "editing/input_new_vocables.h"
 #include "editing/show_modify_vocable.h"
 #include "learning/test_run.h"
+#include "shell/utilities_menu.h"
 
 namespace shell {
 
@@ -18,7 +19,7 @@ constexpr Activity ACTIVITIES[6] = {
     learning::runTest,           // 3 test run
     nullptr,  // 4 search
     nullptr,  // 5 range selection and output
-    nullptr,  // 6 utilities menu
+    utilitiesMenu,               // 6 utilities menu
 };
 
 }  // namespace
