@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "ui/screen_kit.h"
 #include "ui/switches.h"
+#include "utilities/delete_or_copy_vocables.h"
+#include "utilities/sort_vocabulary.h"
 
 namespace shell {
 
@@ -18,9 +20,9 @@ using Action = void (*)();
 
 // Items 1 to 7, in menu order; an empty entry returns at once.
 constexpr Action ACTIONS[7] = {
-    nullptr,                // 1 delete or copy vocables
+    utilities::deleteOrCopyVocables,  // 1 delete or copy vocables
     nullptr,                // 2 numbered listing
-    nullptr,                // 3 sort
+    utilities::sortVocabulary,        // 3 sort
     nullptr,                // 4 code table
     ui::toggleColourMode,   // 5 colour switch
     ui::toggleSound,        // 6 sound switch

@@ -185,11 +185,13 @@ TEST(UtilitiesMenu, ReturnPlaysSoundDownAndAnItemSoundUpBeforeTheRedraw) {
     ProgramRun program;
     std::size_t tonesBefore = 0;
     openUtilities(program);
+    program.host.type("1");
+    program.host.typeKey(ENTER);  // no target name: the item ends after its last key
     program.host.doAt([&] { tonesBefore = program.host.tones().size(); });
-    program.host.type("1");  // returns at once while it is not built
+    program.host.type(" ");
     program.host.doAt([&] {
         EXPECT_TRUE(showsUtilities(program));
-        EXPECT_EQ(hertzFrom(program, tonesBefore), SOUND_UP);
+        EXPECT_EQ(hertzFrom(program, tonesBefore), joined({&SOUND_UP, &SOUND_UP})) << "the item's key, then the return";
         tonesBefore = program.host.tones().size();
     });
     program.host.type("8");
