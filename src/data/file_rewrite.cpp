@@ -36,6 +36,18 @@ public:
         }
     }
 
+    // Adds bytes from memory to the end of the new file.
+    void append(const std::uint8_t* bytes, std::size_t size) {
+        while (size > 0) {
+            const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size), room()));
+            std::copy_n(bytes, piece, block_.data() + used_);
+            used_ += piece;
+            bytes += piece;
+            size -= piece;
+            if (room() == 0) flush();
+        }
+    }
+
     void flush() {
         if (used_ == 0) return;
         platform::writeFileBytes(number_, written_, block_.data(), used_, platform::Durability::BUFFERED);
@@ -52,8 +64,11 @@ private:
     std::int64_t written_ = 0;
 };
 
-// The ordered records, a run of consecutive numbers read at once.
-void copyOrderedRecords(BlockWriter& writer, const std::vector<long>& order) {
+// A file small enough is read at once and its records gathered in memory.
+constexpr std::int64_t GATHERED_BYTES = 1 << 20;
+
+// The ordered records, each run of consecutive numbers read at once.
+void copyRuns(BlockWriter& writer, const std::vector<long>& order) {
     std::size_t i = 0;
     while (i < order.size()) {
         std::size_t end = i + 1;
@@ -61,6 +76,23 @@ void copyOrderedRecords(BlockWriter& writer, const std::vector<long>& order) {
         writer.copyFromDataFile(recordOffset(order[i]), static_cast<std::int64_t>(end - i) * RECORD_SIZE);
         i = end;
     }
+}
+
+// The ordered records taken from records 1 to `highest`, read in one piece.
+void copyGathered(BlockWriter& writer, const std::vector<long>& order, long highest) {
+    const std::size_t size = static_cast<std::size_t>(highest) * RECORD_SIZE;
+    std::vector<std::uint8_t> records = platform::allocateOrRaise([size] { return std::vector<std::uint8_t>(size); });
+    platform::readFileBytes(DATA_FILE, 0, records.data(), size);
+    for (long number : order) writer.append(records.data() + recordOffset(number), RECORD_SIZE);
+}
+
+void copyOrderedRecords(BlockWriter& writer, const std::vector<long>& order) {
+    if (order.empty()) return;
+    const long highest = *std::max_element(order.begin(), order.end());
+    if (static_cast<std::int64_t>(highest) * RECORD_SIZE <= GATHERED_BYTES)
+        copyGathered(writer, order, highest);
+    else
+        copyRuns(writer, order);
 }
 
 }  // namespace
