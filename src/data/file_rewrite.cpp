@@ -95,6 +95,14 @@ void copyOrderedRecords(BlockWriter& writer, const std::vector<long>& order) {
         copyRuns(writer, order);
 }
 
+// The whole new file: the ordered records, then the kept bytes.
+void writeNewFile(int temporaryNumber, const std::vector<long>& order, std::int64_t keptFrom, std::int64_t length) {
+    BlockWriter writer(temporaryNumber);
+    copyOrderedRecords(writer, order);
+    writer.copyFromDataFile(keptFrom, std::max<std::int64_t>(0, length - keptFrom));
+    writer.flush();
+}
+
 }  // namespace
 
 std::string temporaryFileName(const std::string& alternative) {
@@ -109,14 +117,16 @@ std::string temporaryFileName(const std::string& alternative) {
 void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, const std::string& temporaryName,
                      int temporaryNumber) {
     const std::int64_t length = platform::fileLength(DATA_FILE);
+    // A file number that an abandoned activity left open is free again.
+    platform::closeFile(temporaryNumber);
     platform::openFile(temporaryNumber, temporaryName);
-    {
-        BlockWriter writer(temporaryNumber);
-        copyOrderedRecords(writer, order);
-        writer.copyFromDataFile(keptFrom, std::max<std::int64_t>(0, length - keptFrom));
-        writer.flush();
+    for (;;) {
+        writeNewFile(temporaryNumber, order, keptFrom, length);
+        const int refusal = platform::trySyncFile(temporaryNumber);
+        if (refusal == 0) break;
+        // The pages of a failed sync may be lost: a retry writes them again.
+        platform::raiseCondition(refusal);
     }
-    platform::syncFile(temporaryNumber);
     platform::closeFile(temporaryNumber);
     platform::replaceFile(temporaryName, dataFileName);
     platform::closeFile(DATA_FILE);

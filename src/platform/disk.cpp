@@ -439,4 +439,11 @@ void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer,
     }
 }
 
+int trySyncFile(int number) {
+    if (!isFileOpen(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (int fault = takeFault(FaultSite::WRITE)) return fault;
+    if (::fdatasync(disk().files[number].fd) == 0) return 0;
+    return conditionForErrno(errno, HostOperation::READ_WRITE);
+}
+
 }  // namespace platform

@@ -139,6 +139,8 @@ bool chooseTarget() {
         return false;
     }
     if (!confirmTarget(name)) return false;
+    // A target left open when Esc abandoned the dialog before is closed first.
+    platform::closeFile(data::SECOND_FILE);
     platform::openFile(data::SECOND_FILE, name);
     return true;
 }

@@ -141,4 +141,25 @@ TEST_F(FileRewriteTest, AFailedRenameLeavesTheDataFileAsItWasAndTheNewFileUnderT
     EXPECT_EQ(directory.readFile("VOCABLE.TMP"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
 }
 
+// Counts the operations at the write site; the second (the sync of a short file) fails once.
+int writesSeen = 0;
+void failTheFirstSync(platform::FaultSite site) {
+    if (site == platform::FaultSite::WRITE && ++writesSeen == 2)
+        platform::injectFault(platform::FaultSite::WRITE, platform::ERROR_DISK_MEDIA);
+}
+
+TEST_F(FileRewriteTest, AFailedSyncIsRetriedByWritingTheNewFileAgain) {
+    const std::string old = numberedRecords(1, 3);
+    openFile(old);
+    writesSeen = 0;
+    platform::observeSeam(failTheFirstSync);
+    static int raised = 0;
+    raised = 0;
+    platform::installConditionHandler([](int number) { raised = number; });  // the user retries
+    data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "VOCABLE.TMP", data::SECOND_FILE);
+    EXPECT_EQ(raised, platform::ERROR_DISK_MEDIA);
+    EXPECT_EQ(writesSeen, 4) << "write, failed sync, the same write again, sync";
+    EXPECT_EQ(directory.readFile("VOCABLE.DAT"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
+}
+
 }  // namespace

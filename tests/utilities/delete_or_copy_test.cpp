@@ -226,6 +226,20 @@ TEST(DeleteOrCopy, EnterStepsThroughTheVocablesAndWrapsToTheFirst) {
     EXPECT_EQ(beyond.cursor().column, 60);
 }
 
+TEST(DeleteOrCopy, TheDialogOpensAgainAfterEscLeftItsTargetOpen) {
+    ProgramRun program;
+    openVocableLoop(program, 3);
+    program.host.pressEscape();
+    program.host.type("x");  // the number line waits for Enter; then the main menu
+    typeLine(program, "");
+    program.host.type("61");
+    typeLine(program, "copy");
+    program.host.type(" ");
+    program.run();
+    EXPECT_EQ(program.text(8, 11, 47), NUMBER_PROMPT);
+    EXPECT_EQ(program.text(22, 23, 31), " Highest vocable number is # 3 ");
+}
+
 TEST(DeleteOrCopy, CopiesAreAppendedToTheTargetStatusIncluded) {
     ProgramRun program;
     program.directory.writeFile("COPY.DAT", numberedRecord(7) + "xyz");  // 3 bytes of a partial record
