@@ -11,6 +11,8 @@
 #include "ui/screen_kit.h"
 #include "ui/switches.h"
 #include "utilities/ascii_code_table.h"
+#include "utilities/delete_or_copy_vocables.h"
+#include "utilities/sort_vocabulary.h"
 
 namespace shell {
 
@@ -18,15 +20,15 @@ namespace {
 
 using Action = void (*)();
 
-// Items 1 to 7, in menu order; an empty entry returns at once.
+// Items 1 to 7, in menu order.
 constexpr Action ACTIONS[7] = {
-    nullptr,                    // 1 delete or copy vocables
-    listing::listVocabulary,    // 2 numbered listing
-    nullptr,                    // 3 sort
-    utilities::asciiCodeTable,  // 4 code table
-    ui::toggleColourMode,       // 5 colour switch
-    ui::toggleSound,            // 6 sound switch
-    data::chooseDataFile,       // 7 change the data file
+    utilities::deleteOrCopyVocables,  // 1 delete or copy vocables
+    listing::listVocabulary,          // 2 numbered listing
+    utilities::sortVocabulary,        // 3 sort
+    utilities::asciiCodeTable,        // 4 code table
+    ui::toggleColourMode,             // 5 colour switch
+    ui::toggleSound,                  // 6 sound switch
+    data::chooseDataFile,             // 7 change the data file
 };
 constexpr int RETURN_ITEM = 8;
 
@@ -131,7 +133,7 @@ void utilitiesMenu() {
             ui::soundDown();
             return;
         }
-        if (Action action = ACTIONS[choice - 1]) action();
+        ACTIONS[choice - 1]();
         ui::soundUp();
     }
 }
