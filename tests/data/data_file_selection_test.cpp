@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "shell/shell.h"
+#include "support/foreign_lock.h"
 #include "support/program_run.h"
 #include "support/virtual_host.h"
 #include "ui/screen_kit.h"
@@ -305,7 +306,7 @@ TEST_P(RefusedName, IsReportedOnRow24AndLeavesTheDataFileUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyOrBare, RefusedName,
-                         ::testing::Values("", "   ", "c:", "c:\\data\\", "..\\abc", "*?"));
+                         ::testing::Values("", "   ", "c:", "c:\\data\\", "..\\abc", "*?", "sub/", "c:/", "/"));
 
 TEST_F(DataFileDialog, NameThatCannotBeOpenedIsReportedAndTheTaskCancelled) {
     typeName("c:\\nodir\\x");
@@ -322,6 +323,51 @@ TEST_F(DataFileDialog, NameThatCannotBeOpenedIsReportedAndTheTaskCancelled) {
     // The recovery that makes the default file the active one again.
     EXPECT_EQ(abandonedTo, shell::Recovery::RESTART);
     EXPECT_FALSE(std::filesystem::exists("/NODIR"));
+}
+
+TEST_F(DataFileDialog, FileOpenInAnotherTrainerIsRefusedAndTheActiveFileKept) {
+    testing_support::ForeignLock otherTrainer("OTHER.DAT");
+    ASSERT_TRUE(otherTrainer.lock());
+    typeName("other");
+    program.host.type("Y");
+    platform::ScreenModel atWait;
+    keepScreenAt(atWait);
+    program.host.type("x");
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_TRUE(everyKeyRead());
+
+    EXPECT_NE(textOf(atWait, 23, 1, 80).find("Data file <OTHER.DAT> is open in another trainer !"),
+              std::string::npos);
+    EXPECT_EQ(textOf(atWait, 24, 1, 80),
+              " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
+    EXPECT_TRUE(colouredIn(atWait, 24, 1, 80, 15, 0));
+    EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
+    EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
+    EXPECT_TRUE(platform::namesOpenFile("VOCABLE.DAT", data::DATA_FILE));
+    EXPECT_FALSE(program.directory.exists("OTHER.DAT"));
+}
+
+TEST_F(DataFileDialog, AFileThatCannotBeLockedIsOpenedAndTheUserToldOnce) {
+    std::filesystem::create_directory(program.directory.path() / ".ONE.DAT.lock");
+    std::filesystem::create_directory(program.directory.path() / ".TWO.DAT.lock");
+    typeName("one");
+    program.host.type("Y");
+    platform::ScreenModel notice;
+    keepScreenAt(notice);
+    program.host.type("  ");  // the notice, then the announcement of the new file
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_EQ(data::dataFileName, "ONE.DAT");
+    EXPECT_NE(textOf(notice, 23, 1, 80).find("No lock file can be made beside data file <ONE.DAT> !"),
+              std::string::npos);
+    EXPECT_EQ(textOf(notice, 24, 1, 80),
+              "  Another trainer could open this file too.     **** Go on with any key ****    ");
+
+    typeName("two");
+    program.host.type("Y ");  // straight to the announcement
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_TRUE(everyKeyRead());
+    EXPECT_EQ(data::dataFileName, "TWO.DAT");
+    EXPECT_TRUE(platform::namesOpenFile("TWO.DAT", data::DATA_FILE));
 }
 
 TEST_F(DataFileDialog, ListingShowsSixSortedNamesInOneFullRowAndOneMore) {

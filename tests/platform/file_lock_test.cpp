@@ -3,34 +3,18 @@
 // where no lock file can be made leaves the file unlocked instead of refused.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/disk.h"
 #include "platform/file_lock.h"
+#include "support/foreign_lock.h"
 #include "support/program_run.h"
 
 namespace {
 
 using platform::LockOutcome;
+using testing_support::ForeignLock;
 using testing_support::TempDirectory;
-
-// A lock held through a descriptor of its own, as another trainer holds it.
-class OtherHolder {
-public:
-    explicit OtherHolder(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
-    ~OtherHolder() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool lock() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
-
-private:
-    int fd_;
-};
 
 class FileLockTest : public ::testing::Test {
 protected:
@@ -45,17 +29,17 @@ TEST_F(FileLockTest, TheLockFileSitsBesideTheDataFileAndIsGoneOnRelease) {
     EXPECT_EQ(path, std::filesystem::canonical(directory.path() / "SUB").string() + "/.X.DAT.lock");
     EXPECT_EQ(platform::lockDataFile("SUB\\X.DAT"), LockOutcome::LOCKED);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(OtherHolder(path).lock());
+    EXPECT_FALSE(ForeignLock("SUB\\X.DAT").lock());
     platform::releaseDataFileLock();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(FileLockTest, AFileLockedElsewhereIsRefusedAndTheHeldLockIsKept) {
     ASSERT_EQ(platform::lockDataFile("VOCABLE.DAT"), LockOutcome::LOCKED);
-    OtherHolder other(platform::lockFilePath("OTHER.DAT"));
+    ForeignLock other("OTHER.DAT");
     ASSERT_TRUE(other.lock());
     EXPECT_EQ(platform::lockDataFile("OTHER.DAT"), LockOutcome::IN_USE);
-    EXPECT_FALSE(OtherHolder(platform::lockFilePath("VOCABLE.DAT")).lock());
+    EXPECT_FALSE(ForeignLock("VOCABLE.DAT").lock());
 }
 
 TEST_F(FileLockTest, TheLockedFileUnderAnotherSpellingIsNoConflict) {
@@ -64,7 +48,7 @@ TEST_F(FileLockTest, TheLockedFileUnderAnotherSpellingIsNoConflict) {
     const std::string absolute = directory.path().string() + "/VOCABLE.DAT";
     EXPECT_EQ(platform::lockDataFile(absolute), LockOutcome::LOCKED);
     EXPECT_EQ(platform::lockDataFile("A:vocable.dat"), LockOutcome::LOCKED);
-    EXPECT_FALSE(OtherHolder(platform::lockFilePath("VOCABLE.DAT")).lock());
+    EXPECT_FALSE(ForeignLock("VOCABLE.DAT").lock());
 }
 
 TEST_F(FileLockTest, LockingAnotherFileLetsTheFirstGo) {
@@ -72,7 +56,7 @@ TEST_F(FileLockTest, LockingAnotherFileLetsTheFirstGo) {
     const std::string first = platform::lockFilePath("ONE.DAT");
     ASSERT_EQ(platform::lockDataFile("TWO.DAT"), LockOutcome::LOCKED);
     EXPECT_FALSE(std::filesystem::exists(first));
-    EXPECT_TRUE(OtherHolder(first).lock());
+    EXPECT_TRUE(ForeignLock("ONE.DAT").lock());
 }
 
 TEST_F(FileLockTest, AStaleLockFileIsTakenOver) {
@@ -84,7 +68,7 @@ TEST_F(FileLockTest, WhereNoLockFileCanBeMadeTheFileGoesUnlocked) {
     ASSERT_EQ(platform::lockDataFile("ONE.DAT"), LockOutcome::LOCKED);
     std::filesystem::create_directory(directory.path() / ".TWO.DAT.lock");
     EXPECT_EQ(platform::lockDataFile("TWO.DAT"), LockOutcome::NO_LOCK_FILE);
-    EXPECT_TRUE(OtherHolder(platform::lockFilePath("ONE.DAT")).lock());  // nothing is held now
+    EXPECT_TRUE(ForeignLock("ONE.DAT").lock());  // nothing is held now
     EXPECT_EQ(platform::lockDataFile("NODIR\\X.DAT"), LockOutcome::NO_LOCK_FILE);
 }
 
