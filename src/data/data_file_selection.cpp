@@ -151,7 +151,7 @@ void offerListing() {
 }
 
 // The explanation of names below the listing, and the typed name.
-std::string readNewName() {
+platform::TypedLine readNewName() {
     platform::setColours(ui::brightWhite, ui::cyan);
     const int row = platform::cursorRow();
     blankRowsFrom(row);
@@ -168,7 +168,7 @@ std::string readNewName() {
     platform::endLine();
     showCursorAt(8, true);
     platform::writeText("INPUT NAME of new DATA FILE > ");
-    return platform::readLine();
+    return platform::readTypedLine();
 }
 
 void refuseName() {
@@ -181,12 +181,12 @@ void refuseName() {
 }
 
 // Shows the corrected name below the typed one and asks whether to take it.
-bool acceptsCorrectedName(const std::string& name) {
-    // The typed line has ended, so the input row is the one above the cursor (also
-    // when that line end scrolled the screen).
-    const int inputRow = platform::cursorRow() - 1;
-    blankRow(inputRow);
-    platform::locate(inputRow + 1, centredColumn(name.size(), 34));
+bool acceptsCorrectedName(const std::string& name, int inputRows) {
+    // The typed line has ended, so its rows are the ones above the cursor (also when
+    // that line end scrolled the screen).
+    const int belowInput = platform::cursorRow();
+    for (int row = belowInput - inputRows; row < belowInput; ++row) blankRow(row);
+    platform::locate(belowInput, centredColumn(name.size(), 34));
     writeHighlightedName("File name has been corrected to <", name, ">", ui::brightWhite, ui::cyan);
     platform::endLine();
     showCursorAt(22, true);
@@ -259,8 +259,9 @@ void announceNewFile() {
 std::string readPattern() {
     platform::locate(0, 25);
     platform::writeText(" Input   > ");
-    std::string pattern = platform::readLine();
-    const int inputRow = platform::cursorRow() - 1;
+    const platform::TypedLine typed = platform::readTypedLine();
+    std::string pattern = typed.text;
+    const int inputRow = platform::cursorRow() - typed.rows;
     if (pattern.empty()) pattern = "*.DAT";
     platform::locate(inputRow, 25);
     platform::writeText(" Input   > " + pattern + " < ");
@@ -349,14 +350,15 @@ void chooseDataFile() {
         drawFirstScreen();
         if (!wantsToSwitch()) return;
         offerListing();
-        std::string name = trimBlanks(ui::upperCase(readNewName()));
+        const platform::TypedLine typed = readNewName();
+        std::string name = trimBlanks(ui::upperCase(typed.text));
         correctFileName(name, DRIVE_LETTERS);
         if (isRefusedFileName(name)) {
             refuseName();
             return;
         }
         name += DATA_EXTENSION;
-        if (acceptsCorrectedName(name)) {
+        if (acceptsCorrectedName(name, typed.rows)) {
             if (switchToFile(name)) announceNewFile();
             return;
         }

@@ -225,6 +225,29 @@ TEST_F(DataFileDialog, NewNameBecomesAnEmptyDataFileAtOnce) {
     EXPECT_EQ(playedSince(0), expected);
 }
 
+TEST_F(DataFileDialog, NameLongerThanTheRestOfItsRowWrapsAndIsTakenWhole) {
+    std::filesystem::create_directories(program.directory.path() / "vocabulary/languages/french/irregular");
+    const std::string typed = "vocabulary\\languages\\french\\irregular\\verbs23";
+    const std::string corrected = "VOCABULARY\\LANGUAGES\\FRENCH\\IRREGULAR\\VERBS23.DAT";
+    program.host.type("YN" + typed);
+    platform::ScreenModel typedLine;
+    keepScreenAt(typedLine);
+    program.host.typeKey(ENTER);
+    program.host.type("Y");
+    EXPECT_EQ(run(), Outcome::WAITING);
+
+    // The prompt ends in column 37: 43 characters fill row 12, the last 2 go on row 13.
+    EXPECT_EQ(textOf(typedLine, 12, 38, 43), typed.substr(0, 43));
+    EXPECT_EQ(textOf(typedLine, 13, 1, 2), "23");
+    EXPECT_EQ(program.row(12), std::string(80, ' '));
+    EXPECT_EQ(program.row(13), std::string(80, ' '));
+    EXPECT_EQ(program.text(14, 2, 79) + program.text(15, 1, 4),
+              "File name has been corrected to <" + corrected + ">");
+    EXPECT_EQ(program.text(16, 22, 38), "Is this acceptable to you (Yes/No) ? Y");
+    EXPECT_EQ(data::dataFileName, corrected);
+    EXPECT_TRUE(program.directory.exists("vocabulary/languages/french/irregular/VERBS23.DAT"));
+}
+
 TEST_F(DataFileDialog, ReadyLinesAreBrightWhiteOnBlackInTheBlackAndWhiteScheme) {
     ui::setColourScheme(0);
     typeName("english");
@@ -417,6 +440,17 @@ TEST_F(DataFileDialog, ListingWithoutMatchShowsOnlyItsMessage) {
     EXPECT_EQ(program.row(14), std::string(80, ' '));
     EXPECT_EQ(program.text(15, 5, 67), "All characters allowed by DOS may be used including DRIVE, PATH and");
     EXPECT_FALSE(screenShows("A.DAT"));
+}
+
+TEST_F(DataFileDialog, PatternLongerThanTheRestOfItsRowIsShownAgainOverItsOwnRows) {
+    std::filesystem::create_directories(program.directory.path() / "vocabulary/languages/french/irregular/verbs");
+    const std::string pattern = "vocabulary\\languages\\french\\irregular\\verbs\\*.xyz";
+    program.host.type("YY" + pattern);
+    program.host.typeKey(ENTER);
+    EXPECT_EQ(run(), Outcome::WAITING);
+    EXPECT_EQ(program.text(12, 25, 56) + program.text(13, 1, 7), " Input   > " + pattern + " < ");
+    EXPECT_EQ(program.text(13, 8, 73), std::string(73, ' '));
+    EXPECT_EQ(program.row(14), NONE_FOUND_LINE);
 }
 
 TEST_F(DataFileDialog, ListingPausesBeforeThe91stName) {
