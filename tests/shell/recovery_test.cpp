@@ -33,7 +33,7 @@ TEST(Recovery, EscWhileAChosenFileCannotBeOpenedFallsBackToTheDefaultFile) {
     });
     program.host.type(" ");  // the user is told once, then the menu comes
     program.run();
-    EXPECT_EQ(lost, "The data file <CHOSEN.DAT> cannot be opened again.");
+    EXPECT_EQ(lost, "The data file <CHOSEN.DAT> cannot be opened.");
     EXPECT_EQ(active, "Name of active DATA FILE <VOCABLE.DAT>");
     EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
     EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
