@@ -58,8 +58,10 @@ std::string fileWithout(long k, long count) {
 
 std::vector<std::string> filesIn(const ProgramRun& program) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(program.directory.path()))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(program.directory.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() != '.') names.push_back(name);  // the running trainer's lock file
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
