@@ -16,6 +16,7 @@ namespace {
 using listing_tests::numberedFile;
 using listing_tests::openBrowser;
 using listing_tests::padded;
+using listing_tests::shownEntries;
 using listing_tests::tonesAt;
 using testing_support::DOWN;
 using testing_support::END;
@@ -45,15 +46,7 @@ struct Window {
     int top, bottom;
 };
 
-// The list entries shown on rows 3 to 20, read from the " Nr." column (the list
-// holds vocables 1 to n, so entry i is record i).
-std::vector<int> shownEntries(const ProgramRun& program) {
-    std::vector<int> entries;
-    for (int row = 3; row <= 20 && program.text(row, 64, 4) == " Nr."; ++row)
-        entries.push_back(std::stoi(program.text(row, 68, 6)));
-    return entries;
-}
-
+// The list holds vocables 1 to n, so entry i shows record i.
 std::vector<int> entriesOf(Window window) {
     std::vector<int> entries;
     for (int i = window.top; i <= window.bottom; ++i) entries.push_back(i);

@@ -88,6 +88,14 @@ inline std::string printed(const std::string& text) {
 
 inline std::string rule(char ch) { return std::string(79, ch); }
 
+// The record numbers in the browser's " Nr." column on rows 3 to 20, top to bottom.
+inline std::vector<int> shownEntries(const testing_support::ProgramRun& program) {
+    std::vector<int> entries;
+    for (int row = 3; row <= 20 && program.text(row, 64, 4) == " Nr."; ++row)
+        entries.push_back(std::stoi(program.text(row, 68, 6)));
+    return entries;
+}
+
 // Requests of a sweep's first tone in the log.
 inline int tonesAt(const testing_support::ProgramRun& program, double hertz) {
     int count = 0;
