@@ -212,6 +212,12 @@ TEST(BrowseSelection, SpaceEscAndAltDEndItThenTheOutputDialogFollows) {
     program.run();
     EXPECT_EQ(program.text(22, 24, 34), " OUTPUT LIST to PRINTER (Yes/No)  ");
     EXPECT_EQ(shownEntries(program), entriesOf({1, 10}));
+
+    ProgramRun trapped;  // a trapped Esc abandons the browser at once
+    openBrowser(trapped, numberedFile(10), 10);
+    trapped.host.pressEscape();
+    trapped.run();
+    EXPECT_EQ(trapped.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
 }
 
 }  // namespace
