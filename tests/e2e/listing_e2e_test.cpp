@@ -76,19 +76,22 @@ TEST(TerminalListing, SearchWithAnUmlautBrowseAndPrintAsUtf8) {
     ASSERT_TRUE(terminal.waitForText(12, 35, "M\u00e4DCHEN<")) << "only a to z are upper-cased";
     terminal.send("i");
     ASSERT_TRUE(terminal.waitForText(1, 24, " LIST of the 40 selected VOCABLES "));
-    EXPECT_EQ(terminal.text(3, 2, 30), padded("M\u00e4dchen1", 30));
+    ASSERT_TRUE(terminal.waitForText(3, 2, padded("M\u00e4dchen1", 30)));
+    terminal.settle();
     EXPECT_TRUE(terminal.coloured(3, 2, 30, 15, 1));
 
     terminal.send("\x1b[6~");  // PgDn
     ASSERT_TRUE(terminal.waitForText(3, 2, "M\u00e4dchen18 "));
-    EXPECT_EQ(terminal.text(20, 2, 9), "M\u00e4dchen35");
-    EXPECT_EQ(terminal.text(23, 2, 78), std::string(78, ' '));
+    EXPECT_TRUE(terminal.waitForText(20, 2, "M\u00e4dchen35 "));
+    EXPECT_TRUE(terminal.waitForText(23, 2, std::string(78, ' ')));
     terminal.send("\x1b[H");  // Home
     ASSERT_TRUE(terminal.waitForText(3, 2, "M\u00e4dchen1 "));
+    terminal.settle();
     EXPECT_TRUE(terminal.coloured(23, 2, 78, 15, 2));
     terminal.send("\x1b[F");  // End
     ASSERT_TRUE(terminal.waitForText(3, 2, "M\u00e4dchen23 "));
-    EXPECT_EQ(terminal.text(23, 2, 78), " " + std::string(32, '*') + " End of List " + std::string(31, '*') + " ");
+    EXPECT_TRUE(terminal.waitForText(23, 2, " " + std::string(32, '*') + " End of List " + std::string(31, '*') + " "));
+    terminal.settle();
     EXPECT_TRUE(terminal.coloured(23, 2, 78, 10, 0));
 
     terminal.send(" ");

@@ -90,7 +90,7 @@ void printFixture(ProgramRun& program, const std::string& affixAnswer) {
 TEST(OutputSelection, QuestionsStandInStarBarsOverTheCallersScreen) {
     ProgramRun program;
     openOutput(program, fileOf(FIXTURE), 3);
-    std::string affixRow, printerRow;
+    std::string affixRow;
     program.host.type("Y");
     program.host.doAt([&] { affixRow = program.row(23); }, 0.5);
     program.host.type("N");
@@ -156,8 +156,11 @@ TEST(OutputSelection, QAtEachQuestion) {
     openOutput(atTarget, fileOf(FIXTURE), 3);
     atTarget.host.type("NY");
     typeLine(atTarget, "new");
-    atTarget.host.type("q");
+    int fallingBefore = 0;
+    atTarget.host.doAt([&] { fallingBefore = tonesAt(atTarget, 1200); }, 0.5);
+    atTarget.host.typeKey("q", 0.5);
     atTarget.run();
+    EXPECT_EQ(tonesAt(atTarget, 1200), fallingBefore + 1) << "the falling sweep";
     EXPECT_TRUE(showsMainMenu(atTarget));
     EXPECT_FALSE(atTarget.directory.exists("NEW.DAT"));
 }
