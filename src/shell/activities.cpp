@@ -14,7 +14,7 @@ namespace {
 
 using Activity = void (*)();
 
-// Items 1 to 6, in menu order; an empty entry is an activity not built yet.
+// Items 1 to 6, in menu order.
 constexpr Activity ACTIVITIES[6] = {
     editing::inputNewVocables,   // 1 input new vocables
     editing::showModifyVocable,  // 2 show and modify a vocable
@@ -28,7 +28,7 @@ constexpr Activity ACTIVITIES[6] = {
 
 void runActivity(int item) {
     if (item < 1 || item > 6) return;
-    if (Activity activity = ACTIVITIES[item - 1]) activity();
+    ACTIVITIES[item - 1]();
 }
 
 }  // namespace shell
