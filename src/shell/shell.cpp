@@ -2,6 +2,8 @@
 // unwinds to this loop, which continues at the entry point its recovery names.
 #include "shell/shell.h"
 
+#include <string>
+
 #include "data/vocable_record.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
@@ -16,6 +18,10 @@ int errorCount = 0;
 
 namespace {
 
+// True while the last open of the default data file failed and nothing has opened
+// it since: a second failure in a row leaves the run no way to go on.
+bool defaultFileFailed = false;
+
 // Start-up steps 1 and 2: the program-wide state takes its start values.
 void setStartValues() {
     ui::setColourScheme(1);
@@ -23,6 +29,25 @@ void setStartValues() {
     errorCount = 0;
     data::resetDataFileState();
     platform::resetDisk();
+    defaultFileFailed = false;
+}
+
+// Opens the default data file as file 1. A failure is reported as always; when the
+// open fails again right after the recovery from that report, the run ends.
+void openDefaultDataFile() {
+    for (;;) {
+        platform::stepBoundary();
+        const int refusal = platform::tryOpenFile(data::DATA_FILE, data::DEFAULT_DATA_FILE);
+        if (refusal == 0) break;
+        if (defaultFileFailed) {
+            const std::string reason = platform::openFailureReason();
+            endRun(1, std::string("cannot open ") + data::DEFAULT_DATA_FILE + ": " +
+                          (reason.empty() ? "error number " + std::to_string(refusal) : reason));
+        }
+        defaultFileFailed = true;
+        platform::raiseCondition(refusal);
+    }
+    defaultFileFailed = false;
 }
 
 // Start-up step 6: all files closed, the default data file opened as file 1.
@@ -31,7 +56,7 @@ void openDefaultFile() {
     // The name comes back before the first step at which an Esc could act.
     data::dataFileName = data::DEFAULT_DATA_FILE;
     platform::clearScreen();
-    data::openDataFile();
+    openDefaultDataFile();
     data::dataFileOpen = 1;
 }
 
