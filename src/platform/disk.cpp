@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -30,17 +31,21 @@ namespace {
 constexpr const char* PRINTER_FILE = "PRINTER.TXT";
 constexpr int PRINTER_WIDTH = 80;
 
-// A record written since the file's last successful sync; stale once a sync has
-// failed after it, since the kernel may then have dropped its pages.
-struct UnsyncedRecord {
-    std::array<std::uint8_t, RECORD_LENGTH> bytes{};
+// Bytes written since the file's last successful sync; stale once a sync has failed
+// after them, since the kernel may then have dropped their pages.
+struct UnsyncedWrite {
+    off_t offset = 0;
+    std::vector<std::uint8_t> bytes;
     bool stale = false;
 };
 
 struct OpenFile {
     int fd = -1;
     std::string path;
-    std::map<off_t, UnsyncedRecord> unsynced;  // by offset
+    // In the order written, so that writing them again leaves the latest bytes; a
+    // write at an offset replaces an earlier one there.
+    std::list<UnsyncedWrite> unsynced;
+    std::map<off_t, std::list<UnsyncedWrite>::iterator> unsyncedAt;
 };
 
 struct DiskState {
@@ -153,36 +158,42 @@ bool fullRead(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
 
 off_t recordOffset(long k) { return static_cast<off_t>(k - 1) * static_cast<off_t>(RECORD_LENGTH); }
 
-// One attempt at writing the bytes of record k; an append that fails leaves the
-// file as it was.
-int writeOnce(const OpenFile& file, long k, const std::uint8_t* buffer) {
-    if (int fault = takeFault(FaultSite::WRITE, k)) return fault;
-    if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+// One attempt at writing bytes at an offset; an append that fails leaves the file as
+// it was.
+int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+    if (int fault = takeFault(FaultSite::WRITE, offset / static_cast<off_t>(RECORD_LENGTH) + 1)) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     struct stat before {};
     if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
-    if (!fullWrite(file.fd, buffer, RECORD_LENGTH, recordOffset(k))) {
+    if (!fullWrite(file.fd, bytes, size, offset)) {
         const int error = errno;
-        if (recordOffset(k) + static_cast<off_t>(RECORD_LENGTH) > before.st_size)
-            (void)!::ftruncate(file.fd, std::max(before.st_size, recordOffset(k)));
+        if (offset + static_cast<off_t>(size) > before.st_size)
+            (void)!::ftruncate(file.fd, std::max(before.st_size, offset));
         return conditionForErrno(error, HostOperation::READ_WRITE);
     }
     return 0;
 }
 
-long recordAt(off_t offset) { return static_cast<long>(offset / static_cast<off_t>(RECORD_LENGTH)) + 1; }
+// Keeps what was written until a sync has made it durable.
+void rememberUnsynced(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+    if (auto earlier = file.unsyncedAt.find(offset); earlier != file.unsyncedAt.end())
+        file.unsynced.erase(earlier->second);
+    file.unsynced.push_back(UnsyncedWrite{offset, std::vector<std::uint8_t>(bytes, bytes + size), false});
+    file.unsyncedAt[offset] = std::prev(file.unsynced.end());
+}
 
-// Writes again every record that a failed sync may have lost.
+// Writes again everything that a failed sync may have lost.
 int rewriteStale(OpenFile& file) {
-    for (auto& [offset, written] : file.unsynced) {
+    for (UnsyncedWrite& written : file.unsynced) {
         if (!written.stale) continue;
-        if (int refusal = writeOnce(file, recordAt(offset), written.bytes.data())) return refusal;
+        if (int refusal = writeOnce(file, written.offset, written.bytes.data(), written.bytes.size())) return refusal;
         written.stale = false;
     }
     return 0;
 }
 
 void markStale(OpenFile& file) {
-    for (auto& entry : file.unsynced) entry.second.stale = true;
+    for (UnsyncedWrite& written : file.unsynced) written.stale = true;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -213,16 +224,20 @@ int trySync(OpenFile& file) {
         return refusal;
     }
     file.unsynced.clear();
+    file.unsyncedAt.clear();
     return vanishedFileRefusal(file);
 }
 
-// One attempt at writing a record, kept until a sync has made it durable.
-int tryWriteRecord(OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
-    if (int refusal = writeOnce(file, k, buffer)) return refusal;
-    UnsyncedRecord& written = file.unsynced[recordOffset(k)];
-    std::copy(buffer, buffer + RECORD_LENGTH, written.bytes.begin());
-    written.stale = false;
+// One attempt at writing bytes at an offset, kept until a sync has made them durable.
+int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
+    if (int refusal = writeOnce(file, offset, bytes, size)) return refusal;
+    rememberUnsynced(file, offset, bytes, size);
     return durability == Durability::SYNCED ? trySync(file) : 0;
+}
+
+int tryWriteRecord(OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
+    if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    return tryWriteAt(file, recordOffset(k), buffer, RECORD_LENGTH, durability);
 }
 
 }  // namespace
@@ -238,7 +253,7 @@ int tryOpenFile(int number, const std::string& dosName) {
     int refusal = 0;
     const int fd = openOrCreate(mapped.path, refusal);
     if (fd < 0) return refusal;
-    disk().files[number] = OpenFile{fd, mapped.path, {}};
+    disk().files[number] = OpenFile{fd, mapped.path, {}, {}};
     return 0;
 }
 

@@ -25,6 +25,7 @@ struct Seam {
     long count = 0;
     long taken = 0;
     bool logging = false;
+    SeamObserver observer = nullptr;
     std::vector<FileOperation> log;
 };
 
@@ -60,6 +61,8 @@ void clearFaults() { seam() = Seam{}; }
 
 void logFileOperations() { seam().logging = true; }
 
+void observeSeam(SeamObserver observer) { seam().observer = observer; }
+
 long fileOperationCount() { return seam().count; }
 
 long faultsTaken() { return seam().taken; }
@@ -70,6 +73,7 @@ int takeFault(FaultSite site, long record) {
     Seam& state = seam();
     ++state.count;
     if (state.count == state.killAt) ::raise(SIGKILL);
+    if (state.observer != nullptr) state.observer(site);
     if (state.logging) state.log.push_back(FileOperation{site, record});
     const int number = plannedFor(site);
     if (number != 0) ++state.taken;

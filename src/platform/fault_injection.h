@@ -33,6 +33,10 @@ void logFileOperations();
 long fileOperationCount();
 long faultsTaken();
 const std::vector<FileOperation>& fileOperationLog();
+// Called at every file operation that passes the seam, before its planned failure
+// is taken (null for none); clearFaults forgets it too.
+using SeamObserver = void (*)(FaultSite site);
+void observeSeam(SeamObserver observer);
 // Marks the start of a file operation: counts and logs it, and gives the planned
 // condition number for this call, or 0.
 int takeFault(FaultSite site, long record = 0);
