@@ -5,6 +5,7 @@
 // made durable at its end) with a prefix of the new records in place.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -20,7 +21,9 @@ struct SessionKind {
     const char* name;
     std::string fixture;  // VOCABLE.DAT before the run
     std::function<void(testing_support::VirtualHost&)> keys;
-    std::string result;        // VOCABLE.DAT after the run
+    const char* file;          // the file the activity writes
+    std::string before;        // its content before the run ("" for a new file)
+    std::string result;        // and after it
     const char* successText;   // what the activity shows once its change is done
     bool bulk;                 // records written one by one, synced once at the end
 };
@@ -79,29 +82,39 @@ inline void statusChangeKeys(testing_support::VirtualHost& host) {
     host.typeKey(testing_support::ENTER);
 }
 
-// Activities that write the data file. Output copy, deletion and sort write-back
-// join as rows of their own.
+// Activities that write a data file. Output copy, deletion and sort write-back join
+// as rows of their own; a copy names its target as the file it writes.
 inline const std::vector<SessionKind>& sessionKinds() {
     static const std::vector<SessionKind> kinds = {
-        {"Add", records({1, 4, 5}), addKeys, records({1, 4, 5}) + record(1, "Maus", "mouse"),
-         "has been saved !", false},
-        {"Modify", records({1, 4, 5}), modifyKeys,
+        {"Add", records({1, 4, 5}), addKeys, "VOCABLE.DAT", records({1, 4, 5}),
+         records({1, 4, 5}) + record(1, "Maus", "mouse"), "has been saved !", false},
+        {"Modify", records({1, 4, 5}), modifyKeys, "VOCABLE.DAT", records({1, 4, 5}),
          records({1}) + record(1, "XWort2", "word2") + records({1, 4, 5}).substr(244), "SAVED to file", false},
-        {"StatusChange", records({3, 7, 3, 12, 0, 3}), statusChangeKeys, records({3, 1, 1, 1, 1, 3}),
-         "Changes DONE !", true},
+        {"StatusChange", records({3, 7, 3, 12, 0, 3}), statusChangeKeys, "VOCABLE.DAT", records({3, 7, 3, 12, 0, 3}),
+         records({3, 1, 1, 1, 1, 3}), "Changes DONE !", true},
     };
     return kinds;
 }
 
 // The contents a run broken off anywhere may leave.
 inline bool acceptable(const SessionKind& kind, const std::string& file) {
-    if (file == kind.fixture || file == kind.result) return true;
+    if (file == kind.before || file == kind.result) return true;
     if (!kind.bulk) return false;
     for (std::size_t at = 0; at <= kind.result.size(); at += 122) {
-        const std::string rest = at < kind.fixture.size() ? kind.fixture.substr(at) : "";
+        const std::string rest = at < kind.before.size() ? kind.before.substr(at) : "";
         if (file == kind.result.substr(0, at) + rest) return true;
     }
     return false;
+}
+
+// The files as the session expects them before its run.
+inline void prepareFiles(const testing_support::TempDirectory& directory, const SessionKind& kind) {
+    directory.writeFile("VOCABLE.DAT", kind.fixture);
+    if (std::string(kind.file) == "VOCABLE.DAT") return;
+    if (kind.before.empty())
+        std::filesystem::remove(directory.path() / kind.file);
+    else
+        directory.writeFile(kind.file, kind.before);
 }
 
 // Start-up, the intro skipped, then the session's keys.

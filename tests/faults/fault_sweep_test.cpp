@@ -100,10 +100,10 @@ void runOn(platform::Host& host) {
 // the row's result, or the row is wrong.
 long countOperations(const SessionKind& kind) {
     ProgramRun program;
-    program.directory.writeFile("VOCABLE.DAT", kind.fixture);
+    fault_tests::prepareFiles(program.directory, kind);
     fault_tests::scriptSession(program.host, kind);
     program.run();
-    EXPECT_EQ(program.directory.readFile("VOCABLE.DAT"), kind.result) << kind.name;
+    EXPECT_EQ(program.directory.readFile(kind.file), kind.result) << kind.name;
     EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT) << kind.name;
     return platform::fileOperationCount();
 }
@@ -137,12 +137,12 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
         for (long point = 1; point <= operations; ++point) {
             SCOPED_TRACE(std::string(recovery.name) + " at file operation " + std::to_string(point));
             ProgramRun program;
-            program.directory.writeFile("VOCABLE.DAT", kind.fixture);
+            fault_tests::prepareFiles(program.directory, kind);
             fault_tests::scriptSession(program.host, kind);
             AnsweringHost host(program.host, !recovery.completes);
             platform::injectFaultAt(point, recovery.condition);
             runOn(host);
-            const std::string file = program.directory.readFile("VOCABLE.DAT");
+            const std::string file = program.directory.readFile(kind.file);
             ASSERT_FALSE(host.screenAtFailure.empty());
             const std::string shown = rowOf(host.screenAtFailure, recovery.messageRow);
             EXPECT_EQ(shown.substr(recovery.messageColumn - 1, std::string(recovery.message).size()),
@@ -187,10 +187,10 @@ TEST_P(FaultSweep, AKillAtAnyFileOperationLeavesAWholeFile) {
     testing_support::TempDirectory directory;
     for (long point = 1; point <= operations; ++point) {
         SCOPED_TRACE("killed at file operation " + std::to_string(point));
-        directory.writeFile("VOCABLE.DAT", kind.fixture);
+        fault_tests::prepareFiles(directory, kind);
         const int status = killedRun(kind, point);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        EXPECT_TRUE(fault_tests::acceptable(kind, directory.readFile("VOCABLE.DAT")));
+        EXPECT_TRUE(fault_tests::acceptable(kind, directory.readFile(kind.file)));
     }
 }
 
