@@ -68,7 +68,7 @@ void resetScreenAndShowMenu() {
     if (!platform::isFileOpen(data::DATA_FILE)) {
         if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
             data::dataFileName = data::DEFAULT_DATA_FILE;
-            data::openDataFile();
+            openDefaultDataFile();
         }
         data::dataFileOpen = 1;
     }

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/vocable_record.h"
 #include "faults/fault_sessions.h"
+#include "platform/disk.h"
 #include "platform/conditions.h"
 #include "platform/fault_injection.h"
 #include "support/program_run.h"
@@ -106,6 +108,25 @@ TEST(DefaultDataFile, ARestartThatOpensItAfterAFailureGoesOnToTheMainMenu) {
     EXPECT_FALSE(program.run());
     EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
     EXPECT_EQ(program.end.status, 0);
+}
+
+TEST(DefaultDataFile, ARetriedOpenThatFailsAgainWhereItStandsInForAChosenFileEndsTheRun) {
+    ProgramRun program;
+    program.skipIntro();
+    program.host.doAt([] {
+        // A chosen file that was closed and cannot be opened again, nor can the default file.
+        platform::closeAllFiles();
+        data::dataFileName = "CHOSEN.DAT";
+        platform::injectFault(platform::FaultSite::OPEN, platform::ERROR_PERMISSION_DENIED, 3);
+    });
+    program.host.pressEscape();
+    program.host.type("x");  // the main menu acts on the Esc after its next key
+    program.host.type(" ");  // the write-protect message retries the open
+    ASSERT_TRUE(program.run());
+    EXPECT_EQ(program.text(21, 2, 78),
+              "                     WRITE PROTECTED DISKETTE !                               ");
+    EXPECT_EQ(program.end.status, 1);
+    EXPECT_EQ(program.end.message, "cannot open VOCABLE.DAT: error number 70");
 }
 
 TEST(SyncRetry, AStatusChangeWhoseSyncFailedIsWrittenAgainBeforeTheRetriedSync) {
