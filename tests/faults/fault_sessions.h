@@ -19,7 +19,7 @@ namespace fault_tests {
 
 struct SessionKind {
     const char* name;
-    std::string fixture;  // VOCABLE.DAT before the run
+    std::string fixture;  // VOCABLE.DAT before the run ("" for none: start-up creates it)
     std::function<void(testing_support::VirtualHost&)> keys;
     const char* file;          // the file the activity writes
     std::string before;        // its content before the run ("" for a new file)
@@ -86,6 +86,7 @@ inline void statusChangeKeys(testing_support::VirtualHost& host) {
 // as rows of their own; a copy names its target as the file it writes.
 inline const std::vector<SessionKind>& sessionKinds() {
     static const std::vector<SessionKind> kinds = {
+        {"AddToANewFile", "", addKeys, "VOCABLE.DAT", "", record(1, "Maus", "mouse"), "has been saved !", false},
         {"Add", records({1, 4, 5}), addKeys, "VOCABLE.DAT", records({1, 4, 5}),
          records({1, 4, 5}) + record(1, "Maus", "mouse"), "has been saved !", false},
         {"Modify", records({1, 4, 5}), modifyKeys, "VOCABLE.DAT", records({1, 4, 5}),
@@ -109,12 +110,14 @@ inline bool acceptable(const SessionKind& kind, const std::string& file) {
 
 // The files as the session expects them before its run.
 inline void prepareFiles(const testing_support::TempDirectory& directory, const SessionKind& kind) {
-    directory.writeFile("VOCABLE.DAT", kind.fixture);
-    if (std::string(kind.file) == "VOCABLE.DAT") return;
-    if (kind.before.empty())
-        std::filesystem::remove(directory.path() / kind.file);
-    else
-        directory.writeFile(kind.file, kind.before);
+    auto place = [&](const std::string& name, const std::string& bytes) {
+        if (bytes.empty())
+            std::filesystem::remove(directory.path() / name);
+        else
+            directory.writeFile(name, bytes);
+    };
+    place("VOCABLE.DAT", kind.fixture);
+    if (std::string(kind.file) != "VOCABLE.DAT") place(kind.file, kind.before);
 }
 
 // Start-up, the intro skipped, then the session's keys.

@@ -109,7 +109,7 @@ long countOperations(const SessionKind& kind) {
 }
 
 // How the sweep answers the failure, and what it expects of the run afterwards.
-struct Recovery {
+struct SweepRecovery {
     const char* name;
     int condition;
     int messageRow;
@@ -118,7 +118,7 @@ struct Recovery {
     bool completes;  // the failed step runs again and the session goes on to its end
 };
 
-const Recovery RECOVERIES[] = {
+const SweepRecovery RECOVERIES[] = {
     {"Restart", platform::ERROR_DISK_FULL, 22, 4,
      "   DISK FULL  !  >>>>>>>>  change diskette >>>>>>>    Any key to resume ", false},
     {"Retry", platform::ERROR_PERMISSION_DENIED, 21, 2,
@@ -133,7 +133,7 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
     const SessionKind& kind = GetParam();
     const long operations = countOperations(kind);
     ASSERT_GT(operations, 0);
-    for (const Recovery& recovery : RECOVERIES) {
+    for (const SweepRecovery& recovery : RECOVERIES) {
         for (long point = 1; point <= operations; ++point) {
             SCOPED_TRACE(std::string(recovery.name) + " at file operation " + std::to_string(point));
             ProgramRun program;
