@@ -32,7 +32,8 @@ bool isFileOpen(int number);
 std::int64_t fileLength(int number);
 // Reads record k (from 1); bytes beyond the end of the file read as zeros.
 void readFileRecord(int number, long k, std::uint8_t* buffer);
-// Writes record k (from 1); k = count + 1 appends.
+// Writes record k (from 1); k = count + 1 appends. SYNCED returns once the record
+// is durable; BUFFERED leaves that to the next syncFile.
 void writeFileRecord(int number, long k, const std::uint8_t* buffer,
                      Durability durability = Durability::SYNCED);
 // Makes every buffered write of an open file durable. A write or sync counts as done
@@ -42,7 +43,9 @@ void syncFile(int number);
 
 void deleteFile(const std::string& dosName);
 void renameFile(const std::string& fromDosName, const std::string& toDosName);
-// Renames a finished file over the target in one step and makes that durable.
+// Renames a finished file over the target in one step and makes that durable. Sync
+// the finished file first: a file renamed under its open name no longer counts as
+// that name's file.
 void replaceFile(const std::string& fromDosName, const std::string& targetDosName);
 
 // True when the DOS name names an existing file that is the open file under the
