@@ -51,6 +51,8 @@ bench: build-bench/build.ninja
 	cmake --build build-bench -j $(JOBS)
 	./build-bench/lingotraxer_bench
 
+# New inputs go to build-fuzz/corpus; the committed seeds in fuzz/corpus are read too,
+# and `make test` replays them (copy an input that found a fault there to keep it).
 FUZZ_SECONDS ?= 60
 build-fuzz/build.ninja: | deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -59,9 +61,9 @@ build-fuzz/build.ninja: | deps
 fuzz: build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus/program build-fuzz/corpus/file_name build-fuzz/corpus/key_decoder
-	./build-fuzz/program_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 build-fuzz/corpus/program
-	./build-fuzz/file_name_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/file_name
-	./build-fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/key_decoder
+	./build-fuzz/program_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 build-fuzz/corpus/program fuzz/corpus/program
+	./build-fuzz/file_name_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/file_name fuzz/corpus/file_name
+	./build-fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/key_decoder fuzz/corpus/key_decoder
 
 install: build
 	cmake --install build --prefix $(PREFIX)

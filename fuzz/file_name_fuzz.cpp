@@ -1,5 +1,5 @@
 // Fuzzes the typed file names: the correction must leave no forbidden character and
-// at most 8 characters after the last "\" or ":", and the DOS-name mapping must
+// at most 8 characters after the last "\", "/" or ":", and the DOS-name mapping must
 // either refuse a name or give a path without a NUL.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string corrected = name;
     data::correctFileName(corrected, data::DRIVE_LETTERS);
     if (corrected.find_first_of(";, *?<>|+'`\".") != std::string::npos) std::abort();
-    const std::size_t last = corrected.find_last_of("\\:");
+    const std::size_t last = corrected.find_last_of("\\/:");
     const std::size_t tail = last == std::string::npos ? corrected.size() : corrected.size() - last - 1;
     if (tail > 8) std::abort();
     const platform::MappedPath mapped = platform::mapDosName(name);

@@ -14,6 +14,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <list>
+#include <map>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -31,15 +33,28 @@ namespace {
 constexpr const char* PRINTER_FILE = "PRINTER.TXT";
 constexpr int PRINTER_WIDTH = 80;
 
+// Bytes written since the file's last successful sync; stale once a sync has failed
+// after them, since the kernel may then have dropped their pages.
+struct UnsyncedWrite {
+    off_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+    bool stale = false;
+};
+
 struct OpenFile {
     int fd = -1;
     std::string path;
+    // In the order written, so that writing them again leaves the latest bytes; a
+    // write at an offset replaces an earlier one there.
+    std::list<UnsyncedWrite> unsynced;
+    std::map<off_t, std::list<UnsyncedWrite>::iterator> unsyncedAt;
 };
 
 struct DiskState {
     std::array<OpenFile, FILE_NUMBERS + 1> files{};  // index 0 unused
     std::vector<std::string> searchMatches;
     std::size_t searchNext = 0;
+    int openError = 0;  // errno behind the last refused open, 0 for none
 };
 
 DiskState& disk() {
@@ -62,17 +77,29 @@ OpenFile& openedFile(int number) {
     return disk().files[number];
 }
 
+// The condition of errno after a failed host call, which is kept as the reason.
+int hostRefusal(HostOperation operation) {
+    disk().openError = errno;
+    return conditionForErrno(errno, operation);
+}
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void syncDirectory(const std::string& path) {
+// Makes the directory entry of a path durable: 0, or the condition of the failing
+// open or sync of its directory.
+int syncDirectory(const std::string& path) {
+    if (int fault = takeFault(FaultSite::SYNC)) return fault;
     const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return hostRefusal(HostOperation::OPEN);
+    int refusal = 0;
+    // A file system that cannot sync a directory at all (EINVAL) has nothing to lose.
+    if (::fsync(fd) != 0 && errno != EINVAL) refusal = hostRefusal(HostOperation::READ_WRITE);
     ::close(fd);
+    return refusal;
 }
 
 // The path a created file has: a symbolic link's target where there is one.
@@ -81,15 +108,25 @@ std::string createdPath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-// Opens for reading and writing, creating the file when it is missing; -1 and errno
-// on failure. A symbolic link whose target is missing is created through: the
-// target becomes the new file (where its directory is missing, that is reported).
-int openOrCreate(const std::string& path) {
+// Opens for reading and writing, creating the file when it is missing: the
+// descriptor, or -1 with the condition in `refusal`. A symbolic link whose target
+// is missing is created through: the target becomes the new file (where its
+// directory is missing, that is reported).
+int openOrCreate(const std::string& path, int& refusal) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) syncDirectory(createdPath(path));
-    return fd;
+    if (fd >= 0) return fd;
+    if (errno == ENOENT) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        refusal = hostRefusal(HostOperation::OPEN);
+        return -1;
+    }
+    const std::string created = createdPath(path);
+    refusal = syncDirectory(created);
+    if (refusal == 0) return fd;
+    // A new name that may not last is taken back, so that a retry creates it again.
+    ::unlink(created.c_str());
+    ::close(fd);
+    return -1;
 }
 
 // The host path of a DOS name, the mapping's refusal raised until it passes.
@@ -132,35 +169,102 @@ bool fullRead(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
 
 off_t recordOffset(long k) { return static_cast<off_t>(k - 1) * static_cast<off_t>(RECORD_LENGTH); }
 
-// One attempt at writing a record; an append that fails leaves the file as it was.
-int tryWriteRecord(const OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
-    if (int fault = takeFault(FaultSite::WRITE)) return fault;
-    if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+// One attempt at writing bytes at an offset; an append that fails leaves the file as
+// it was.
+int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+    if (int fault = takeFault(FaultSite::WRITE, offset / static_cast<off_t>(RECORD_LENGTH) + 1)) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     struct stat before {};
     if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
-    if (!fullWrite(file.fd, buffer, RECORD_LENGTH, recordOffset(k))) {
+    if (!fullWrite(file.fd, bytes, size, offset)) {
         const int error = errno;
-        if (recordOffset(k) + static_cast<off_t>(RECORD_LENGTH) > before.st_size)
-            (void)!::ftruncate(file.fd, std::max(before.st_size, recordOffset(k)));
+        if (offset + static_cast<off_t>(size) > before.st_size)
+            (void)!::ftruncate(file.fd, std::max(before.st_size, offset));
         return conditionForErrno(error, HostOperation::READ_WRITE);
     }
-    if (durability == Durability::SYNCED && ::fdatasync(file.fd) != 0)
-        return conditionForErrno(errno, HostOperation::READ_WRITE);
     return 0;
+}
+
+// Keeps what was written until a sync has made it durable.
+void rememberUnsynced(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+    if (auto earlier = file.unsyncedAt.find(offset); earlier != file.unsyncedAt.end())
+        file.unsynced.erase(earlier->second);
+    file.unsynced.push_back(UnsyncedWrite{offset, std::vector<std::uint8_t>(bytes, bytes + size), false});
+    file.unsyncedAt[offset] = std::prev(file.unsynced.end());
+}
+
+// Writes again everything that a failed sync may have lost.
+int rewriteStale(OpenFile& file) {
+    for (UnsyncedWrite& written : file.unsynced) {
+        if (!written.stale) continue;
+        if (int refusal = writeOnce(file, written.offset, written.bytes.data(), written.bytes.size())) return refusal;
+        written.stale = false;
+    }
+    return 0;
+}
+
+void markStale(OpenFile& file) {
+    for (UnsyncedWrite& written : file.unsynced) written.stale = true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+bool directoryGone(const std::string& path) {
+    struct stat info {};
+    return ::stat(directoryOf(path).c_str(), &info) != 0 || info.st_nlink == 0;
+}
+
+// 0 while the open file is still the file its name points to; else the condition of
+// a vanished file or of its vanished directory.
+int vanishedFileRefusal(const OpenFile& file) {
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(file.fd, &open) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
+    if (open.st_nlink > 0 && ::stat(file.path.c_str(), &named) == 0 && sameFile(open, named)) return 0;
+    return directoryGone(file.path) ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+}
+
+// One attempt at making the file's writes durable: what a failed sync may have lost
+// is written again first, and a sync counts only for a file that is still there.
+int trySync(OpenFile& file) {
+    if (int refusal = rewriteStale(file)) return refusal;
+    int refusal = takeFault(FaultSite::SYNC);
+    if (refusal == 0 && ::fdatasync(file.fd) != 0) refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+    if (refusal != 0) {
+        markStale(file);
+        return refusal;
+    }
+    file.unsynced.clear();
+    file.unsyncedAt.clear();
+    return vanishedFileRefusal(file);
+}
+
+// One attempt at writing bytes at an offset, kept until a sync has made them durable.
+int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
+    if (int refusal = writeOnce(file, offset, bytes, size)) return refusal;
+    rememberUnsynced(file, offset, bytes, size);
+    return durability == Durability::SYNCED ? trySync(file) : 0;
+}
+
+int tryWriteRecord(OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
+    if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    return tryWriteAt(file, recordOffset(k), buffer, RECORD_LENGTH, durability);
 }
 
 }  // namespace
 
 int tryOpenFile(int number, const std::string& dosName) {
     ignoreFileSizeSignal();
+    disk().openError = 0;
     if (int fault = takeFault(FaultSite::OPEN)) return fault;
     if (!validNumber(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     if (disk().files[number].fd >= 0) return ERROR_FILE_ALREADY_OPEN;
     const MappedPath mapped = mapDosName(dosName);
     if (mapped.refusal != 0) return mapped.refusal;
-    const int fd = openOrCreate(mapped.path);
-    if (fd < 0) return conditionForErrno(errno, HostOperation::OPEN);
-    disk().files[number] = OpenFile{fd, mapped.path};
+    int refusal = 0;
+    const int fd = openOrCreate(mapped.path, refusal);
+    if (fd < 0) return refusal;
+    disk().files[number] = OpenFile{fd, mapped.path, {}, {}};
     return 0;
 }
 
@@ -190,6 +294,11 @@ void resetDisk() {
     disk().searchNext = 0;
 }
 
+std::string openFailureReason() {
+    const int error = disk().openError;
+    return error == 0 ? std::string() : std::string(std::strerror(error));
+}
+
 bool isFileOpen(int number) { return validNumber(number) && disk().files[number].fd >= 0; }
 
 std::int64_t fileLength(int number) {
@@ -208,7 +317,7 @@ std::int64_t fileLength(int number) {
 void readFileRecord(int number, long k, std::uint8_t* buffer) {
     for (;;) {
         const OpenFile& file = openedFile(number);
-        int refusal = takeFault(FaultSite::READ);
+        int refusal = takeFault(FaultSite::READ, k);
         if (refusal == 0 && k < 1) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
         if (refusal == 0) {
             if (fullRead(file.fd, buffer, RECORD_LENGTH, recordOffset(k))) return;
@@ -228,12 +337,8 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability 
 
 void syncFile(int number) {
     for (;;) {
-        const OpenFile& file = openedFile(number);
-        int refusal = takeFault(FaultSite::WRITE);
-        if (refusal == 0) {
-            if (::fdatasync(file.fd) == 0) return;
-            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
-        }
+        const int refusal = trySync(openedFile(number));
+        if (refusal == 0) return;
         raiseCondition(refusal);
     }
 }
@@ -268,16 +373,18 @@ void renameFile(const std::string& fromDosName, const std::string& toDosName) {
 }
 
 void replaceFile(const std::string& fromDosName, const std::string& targetDosName) {
+    bool renamed = false;  // a retry after a failed directory sync only syncs again
     for (;;) {
-        int refusal = takeFault(FaultSite::RENAME);
-        if (refusal == 0) {
-            const std::string target = mappedPath(targetDosName);
-            if (::rename(mappedPath(fromDosName).c_str(), target.c_str()) == 0) {
-                syncDirectory(target);
-                return;
-            }
-            refusal = conditionForErrno(errno, HostOperation::RENAME);
+        int refusal = renamed ? 0 : takeFault(FaultSite::RENAME);
+        const std::string target = mappedPath(targetDosName);
+        if (refusal == 0 && !renamed) {
+            if (::rename(mappedPath(fromDosName).c_str(), target.c_str()) == 0)
+                renamed = true;
+            else
+                refusal = conditionForErrno(errno, HostOperation::RENAME);
         }
+        if (refusal == 0) refusal = syncDirectory(target);
+        if (refusal == 0) return;
         raiseCondition(refusal);
     }
 }

@@ -20,6 +20,9 @@ enum class Durability { SYNCED, BUFFERED };
 void openFile(int number, const std::string& dosName);
 // The same without raising: 0 when the file is open, else the condition number.
 int tryOpenFile(int number, const std::string& dosName);
+// The host's reason for the last refused open in its own words, or an empty text
+// when the refusal was not the host's (a bad name, a planned fault).
+std::string openFailureReason();
 void closeFile(int number);
 void closeAllFiles();
 // Closes every file and forgets the search: a fresh run.
@@ -29,15 +32,20 @@ bool isFileOpen(int number);
 std::int64_t fileLength(int number);
 // Reads record k (from 1); bytes beyond the end of the file read as zeros.
 void readFileRecord(int number, long k, std::uint8_t* buffer);
-// Writes record k (from 1); k = count + 1 appends.
+// Writes record k (from 1); k = count + 1 appends. SYNCED returns once the record
+// is durable; BUFFERED leaves that to the next syncFile.
 void writeFileRecord(int number, long k, const std::uint8_t* buffer,
                      Durability durability = Durability::SYNCED);
-// Makes every buffered write of an open file durable.
+// Makes every buffered write of an open file durable. A write or sync counts as done
+// only while the open file is still the file its name points to; after a failed
+// sync the retry writes again what the failed sync may have lost.
 void syncFile(int number);
 
 void deleteFile(const std::string& dosName);
 void renameFile(const std::string& fromDosName, const std::string& toDosName);
-// Renames a finished file over the target in one step and makes that durable.
+// Renames a finished file over the target in one step and makes that durable. Sync
+// the finished file first: a file renamed under its open name no longer counts as
+// that name's file.
 void replaceFile(const std::string& fromDosName, const std::string& targetDosName);
 
 // True when the DOS name names an existing file that is the open file under the

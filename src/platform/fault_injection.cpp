@@ -1,36 +1,83 @@
-// Planned failures for the operations that cannot be made to fail for real.
+// Planned failures for the operations that cannot be made to fail for real, and the
+// count and log of the file operations that passed the seam.
 #include "platform/fault_injection.h"
+
+#include <signal.h>
 
 #include <array>
 
 namespace platform {
 
 namespace {
+
+constexpr std::size_t SITES = static_cast<std::size_t>(FaultSite::PRINT) + 1;
+
 struct PlannedFault {
     int number = 0;
     int times = 0;
 };
-std::array<PlannedFault, 9> planned{};
-SeamObserver observer = nullptr;
-}  // namespace
 
-void injectFault(FaultSite site, int conditionNumber, int times) {
-    planned[static_cast<std::size_t>(site)] = PlannedFault{conditionNumber, times};
+struct Seam {
+    std::array<PlannedFault, SITES> planned{};
+    long failAt = 0;  // operation ordinal of the planned failure, 0 for none
+    int failNumber = 0;
+    long killAt = 0;
+    long count = 0;
+    long taken = 0;
+    bool logging = false;
+    SeamObserver observer = nullptr;
+    std::vector<FileOperation> log;
+};
+
+Seam& seam() {
+    static Seam state;
+    return state;
 }
 
-void clearFaults() {
-    planned.fill(PlannedFault{});
-    observer = nullptr;
-}
-
-void observeSeam(SeamObserver seamObserver) { observer = seamObserver; }
-
-int takeFault(FaultSite site) {
-    if (observer != nullptr) observer(site);
-    PlannedFault& fault = planned[static_cast<std::size_t>(site)];
+// The planned condition of this operation, counting one of the site's failures.
+int plannedFor(FaultSite site) {
+    Seam& state = seam();
+    if (state.failAt != 0 && state.count == state.failAt) return state.failNumber;
+    PlannedFault& fault = state.planned[static_cast<std::size_t>(site)];
     if (fault.times <= 0) return 0;
     --fault.times;
     return fault.number;
+}
+
+}  // namespace
+
+void injectFault(FaultSite site, int conditionNumber, int times) {
+    seam().planned[static_cast<std::size_t>(site)] = PlannedFault{conditionNumber, times};
+}
+
+void injectFaultAt(long ordinal, int conditionNumber) {
+    seam().failAt = seam().count + ordinal;
+    seam().failNumber = conditionNumber;
+}
+
+void killAt(long ordinal) { seam().killAt = seam().count + ordinal; }
+
+void clearFaults() { seam() = Seam{}; }
+
+void logFileOperations() { seam().logging = true; }
+
+void observeSeam(SeamObserver observer) { seam().observer = observer; }
+
+long fileOperationCount() { return seam().count; }
+
+long faultsTaken() { return seam().taken; }
+
+const std::vector<FileOperation>& fileOperationLog() { return seam().log; }
+
+int takeFault(FaultSite site, long record) {
+    Seam& state = seam();
+    ++state.count;
+    if (state.count == state.killAt) ::raise(SIGKILL);
+    if (state.observer != nullptr) state.observer(site);
+    if (state.logging) state.log.push_back(FileOperation{site, record});
+    const int number = plannedFor(site);
+    if (number != 0) ++state.taken;
+    return number;
 }
 
 }  // namespace platform

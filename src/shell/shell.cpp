@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <string>
 
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
@@ -20,6 +21,10 @@ int errorCount = 0;
 
 namespace {
 
+// True while the last open of the default data file failed and nothing has opened
+// it since: a second failure in a row leaves the run no way to go on.
+bool defaultFileFailed = false;
+
 // Start-up steps 1 and 2: the program-wide state takes its start values.
 void setStartValues() {
     ui::setColourScheme(1);
@@ -28,6 +33,7 @@ void setStartValues() {
     data::resetDataFileState();
     platform::resetDisk();
     platform::releaseDataFileLock();
+    defaultFileFailed = false;
 }
 
 // Takes this trainer's lock of the default data file; when another trainer has
@@ -40,6 +46,24 @@ platform::LockOutcome claimDefaultFile() {
     return lock;
 }
 
+// Opens the default data file as file 1. A failure is reported as always; when the
+// open fails again right after the recovery from that report, the run ends.
+void openDefaultDataFile() {
+    for (;;) {
+        platform::stepBoundary();
+        const int refusal = platform::tryOpenFile(data::DATA_FILE, data::DEFAULT_DATA_FILE);
+        if (refusal == 0) break;
+        if (defaultFileFailed) {
+            const std::string reason = platform::openFailureReason();
+            endRun(1, std::string("cannot open ") + data::DEFAULT_DATA_FILE + ": " +
+                          (reason.empty() ? "error number " + std::to_string(refusal) : reason));
+        }
+        defaultFileFailed = true;
+        platform::raiseCondition(refusal);
+    }
+    defaultFileFailed = false;
+}
+
 // Start-up step 6: all files closed, the default data file opened as file 1.
 void openDefaultFile() {
     platform::closeAllFiles();
@@ -47,7 +71,7 @@ void openDefaultFile() {
     data::dataFileName = data::DEFAULT_DATA_FILE;
     platform::clearScreen();
     const platform::LockOutcome lock = claimDefaultFile();
-    data::openDataFile();
+    openDefaultDataFile();
     data::dataFileOpen = 1;
     data::tellIfUnlocked(lock);
 }
@@ -78,7 +102,7 @@ void resetScreenAndShowMenu() {
             const std::string chosen = data::dataFileName;
             data::dataFileName = data::DEFAULT_DATA_FILE;
             const platform::LockOutcome lock = claimDefaultFile();
-            data::openDataFile();
+            openDefaultDataFile();
             if (chosen != data::DEFAULT_DATA_FILE) tellFallback(chosen);
             data::tellIfUnlocked(lock);
         }

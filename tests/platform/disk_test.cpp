@@ -163,6 +163,90 @@ TEST_F(DiskTest, AnOpenFileIsRecognisedUnderEverySpellingOfItsName) {
     EXPECT_FALSE(platform::namesOpenFile("VOCABLE.DAT", 2));
 }
 
+// What happens to an open file's name while the program writes it.
+struct VanishingCase {
+    const char* name;
+    void (*vanish)(const TempDirectory&);
+    int condition;
+};
+
+const VanishingCase VANISHING_CASES[] = {
+    {"unlinked", [](const TempDirectory& d) { std::filesystem::remove(d.path() / "SUB" / "A.DAT"); },
+     platform::ERROR_FILE_NOT_FOUND},
+    {"renamed away",
+     [](const TempDirectory& d) { std::filesystem::rename(d.path() / "SUB" / "A.DAT", d.path() / "SUB" / "B.DAT"); },
+     platform::ERROR_FILE_NOT_FOUND},
+    {"replaced by another file",
+     [](const TempDirectory& d) {
+         d.writeFile("SUB/NEW.DAT", "");
+         std::filesystem::rename(d.path() / "SUB" / "NEW.DAT", d.path() / "SUB" / "A.DAT");
+     },
+     platform::ERROR_FILE_NOT_FOUND},
+    {"directory removed", [](const TempDirectory& d) { std::filesystem::remove_all(d.path() / "SUB"); },
+     platform::ERROR_PATH_NOT_FOUND},
+};
+
+TEST_F(DiskTest, AWriteCountsAsDoneOnlyWhileTheNameStillPointsToTheOpenFile) {
+    for (const VanishingCase& c : VANISHING_CASES) {
+        for (const platform::Durability durability : {platform::Durability::SYNCED, platform::Durability::BUFFERED}) {
+            SCOPED_TRACE(std::string(c.name) + (durability == platform::Durability::SYNCED ? ", synced" : ", bulk"));
+            std::filesystem::create_directory(directory.path() / "SUB");
+            platform::openFile(1, "SUB\\A.DAT");
+            platform::writeFileRecord(1, 1, buffer.data());
+            c.vanish(directory);
+            EXPECT_EQ(conditionOf([&] {
+                          platform::writeFileRecord(1, 2, buffer.data(), durability);
+                          platform::syncFile(1);
+                      }),
+                      c.condition);
+            platform::closeFile(1);
+            std::filesystem::remove_all(directory.path() / "SUB");
+        }
+    }
+}
+
+// A receiver that notes each condition and has the failed step run again.
+std::vector<int> retried;
+void retryEveryCondition(int number) { retried.push_back(number); }
+
+using platform::FaultSite;
+using platform::FileOperation;
+
+TEST_F(DiskTest, ARetryAfterAFailedSyncWritesAgainWhatTheSyncMayHaveLost) {
+    retried.clear();
+    platform::installConditionHandler(retryEveryCondition);
+    platform::openFile(1, "A.DAT");
+    platform::logFileOperations();
+    platform::writeFileRecord(1, 1, buffer.data(), platform::Durability::BUFFERED);
+    platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+    platform::writeFileRecord(1, 2, buffer.data());
+    platform::syncFile(1);  // nothing is left to write again
+    EXPECT_EQ(retried, std::vector<int>{platform::ERROR_DISK_MEDIA});
+    EXPECT_EQ(platform::fileOperationLog(),
+              (std::vector<FileOperation>{{FaultSite::WRITE, 1}, {FaultSite::WRITE, 2}, {FaultSite::SYNC, 0},
+                                          {FaultSite::WRITE, 2}, {FaultSite::WRITE, 1}, {FaultSite::SYNC, 0},
+                                          {FaultSite::SYNC, 0}}));
+    EXPECT_EQ(directory.readFile("A.DAT").size(), 2 * platform::RECORD_LENGTH);
+}
+
+TEST_F(DiskTest, AFailedDirectorySyncRaisesAndItsRetryMakesTheChangeDurable) {
+    retried.clear();
+    platform::installConditionHandler(retryEveryCondition);
+    platform::logFileOperations();
+    platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+    platform::openFile(1, "NEW.DAT");  // created, its directory entry not durable, taken back, made again
+    EXPECT_TRUE(directory.exists("NEW.DAT"));
+    directory.writeFile("NEW.TMP", "new");
+    platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+    platform::replaceFile("NEW.TMP", "OLD.DAT");  // renamed once, synced twice
+    EXPECT_EQ(directory.readFile("OLD.DAT"), "new");
+    EXPECT_EQ(retried, (std::vector<int>{platform::ERROR_DISK_MEDIA, platform::ERROR_DISK_MEDIA}));
+    EXPECT_EQ(platform::fileOperationLog(),
+              (std::vector<FileOperation>{{FaultSite::OPEN, 0}, {FaultSite::SYNC, 0}, {FaultSite::OPEN, 0},
+                                          {FaultSite::SYNC, 0}, {FaultSite::RENAME, 0}, {FaultSite::SYNC, 0},
+                                          {FaultSite::SYNC, 0}}));
+}
+
 TEST_F(DiskTest, PrinterAppendsUtf8LinesBrokenAfter80Characters) {
     platform::printText(std::string(1, static_cast<char>(201)) + "x");
     platform::printEndLine();

@@ -3,6 +3,7 @@
 // and UTF-8 characters through the code page.
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/code_page.h"
@@ -82,7 +83,8 @@ std::vector<int> parametersOf(std::string_view bytes) {
     std::vector<int> numbers{0};
     for (char c : bytes) {
         if (c == ';' || c == ':') numbers.push_back(0);
-        else if (c >= '0' && c <= '9') numbers.back() = numbers.back() * 10 + (c - '0');
+        // Capped far above any key's number, so that no run of digits can overflow.
+        else if (c >= '0' && c <= '9') numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 99999);
     }
     return numbers;
 }

@@ -1,0 +1,129 @@
+// The sessions that the fault sweeps drive: one row per activity that writes the
+// data file, each a fixture, the keys from start-up through the activity back to
+// the main menu, and the file it leaves. A run broken off at any file operation
+// must leave the file as it was, as the row leaves it, or (for a loop over records
+// made durable at its end) with a prefix of the new records in place.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "support/program_run.h"
+#include "support/virtual_host.h"
+
+namespace fault_tests {
+
+struct SessionKind {
+    const char* name;
+    std::string fixture;  // VOCABLE.DAT before the run ("" for none: start-up creates it)
+    std::function<void(testing_support::VirtualHost&)> keys;
+    const char* file;          // the file the activity writes
+    std::string before;        // its content before the run ("" for a new file)
+    std::string result;        // and after it
+    const char* successText;   // what the activity shows once its change is done
+    bool bulk;                 // records written one by one, synced once at the end
+};
+
+// Test names and failure reports show a session by its name.
+inline void PrintTo(const SessionKind& kind, std::ostream* out) { *out << kind.name; }
+
+inline std::string record(int status, const std::string& vocable1, const std::string& vocable2) {
+    return testing_support::recordBytes(status, vocable1, "", vocable2, "");
+}
+
+inline std::string records(const std::vector<int>& levels) {
+    std::string bytes;
+    for (std::size_t k = 1; k <= levels.size(); ++k)
+        bytes += record(levels[k - 1], "Wort" + std::to_string(k), "word" + std::to_string(k));
+    return bytes;
+}
+
+inline void typeLine(testing_support::VirtualHost& host, const std::string& text) {
+    host.type(text);
+    host.typeKey(testing_support::ENTER);
+}
+
+// Main menu item 1 with the duplicate warning on: one vocable appended.
+inline void addKeys(testing_support::VirtualHost& host) {
+    host.type("1");
+    host.type("Y");
+    for (const char* text : {"Maus", "", "mouse", ""}) typeLine(host, text);
+    host.type("y");
+    host.type("q");
+}
+
+// Main menu item 2: vocable 2 changed in place.
+inline void modifyKeys(testing_support::VirtualHost& host) {
+    host.type("2");
+    typeLine(host, "2");
+    host.type("Y");
+    for (const std::string& key : {testing_support::HOME, testing_support::INS}) host.typeKey(key);
+    host.type("X");
+    host.typeKey(testing_support::PGDN);
+    host.type("y");
+    host.type("q");
+}
+
+// Main menu item 3: every level of vocables 2 to 5 set to 1 before the test run,
+// which is then left with Esc at its first question.
+inline void statusChangeKeys(testing_support::VirtualHost& host) {
+    host.type("3");
+    host.type("N1N3");
+    typeLine(host, "2");
+    typeLine(host, "5");
+    host.type("N y");
+    host.type("y");
+    host.type("N");
+    host.pressEscape();
+    host.typeKey(testing_support::ENTER);
+}
+
+// Activities that write a data file. Output copy, deletion and sort write-back join
+// as rows of their own; a copy names its target as the file it writes.
+inline const std::vector<SessionKind>& sessionKinds() {
+    static const std::vector<SessionKind> kinds = {
+        {"AddToANewFile", "", addKeys, "VOCABLE.DAT", "", record(1, "Maus", "mouse"), "has been saved !", false},
+        {"Add", records({1, 4, 5}), addKeys, "VOCABLE.DAT", records({1, 4, 5}),
+         records({1, 4, 5}) + record(1, "Maus", "mouse"), "has been saved !", false},
+        {"Modify", records({1, 4, 5}), modifyKeys, "VOCABLE.DAT", records({1, 4, 5}),
+         records({1}) + record(1, "XWort2", "word2") + records({1, 4, 5}).substr(244), "SAVED to file", false},
+        {"StatusChange", records({3, 7, 3, 12, 0, 3}), statusChangeKeys, "VOCABLE.DAT", records({3, 7, 3, 12, 0, 3}),
+         records({3, 1, 1, 1, 1, 3}), "Changes DONE !", true},
+    };
+    return kinds;
+}
+
+// The contents a run broken off anywhere may leave.
+inline bool acceptable(const SessionKind& kind, const std::string& file) {
+    if (file == kind.before || file == kind.result) return true;
+    if (!kind.bulk) return false;
+    for (std::size_t at = 0; at <= kind.result.size(); at += 122) {
+        const std::string rest = at < kind.before.size() ? kind.before.substr(at) : "";
+        if (file == kind.result.substr(0, at) + rest) return true;
+    }
+    return false;
+}
+
+// The files as the session expects them before its run.
+inline void prepareFiles(const testing_support::TempDirectory& directory, const SessionKind& kind) {
+    auto place = [&](const std::string& name, const std::string& bytes) {
+        if (bytes.empty())
+            std::filesystem::remove(directory.path() / name);
+        else
+            directory.writeFile(name, bytes);
+    };
+    place("VOCABLE.DAT", kind.fixture);
+    if (std::string(kind.file) != "VOCABLE.DAT") place(kind.file, kind.before);
+}
+
+// Start-up, the intro skipped, then the session's keys.
+inline void scriptSession(testing_support::VirtualHost& host, const SessionKind& kind) {
+    host.typeKey(" ", 6.0);
+    kind.keys(host);
+}
+
+}  // namespace fault_tests

@@ -1,0 +1,200 @@
+// The fault sweeps: each session run once for every file operation it makes, with
+// that operation failing, and once for every file operation with the process killed
+// as it begins. Whatever the point, the data file holds its old content, its new
+// content, or for a bulk loop a prefix of the new records; a failure is reported,
+// success is claimed only for work that is in the file, and a retry completes it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "faults/fault_sessions.h"
+#include "platform/conditions.h"
+#include "platform/console.h"
+#include "platform/fault_injection.h"
+#include "shell/shell.h"
+#include "support/program_run.h"
+
+namespace {
+
+using fault_tests::SessionKind;
+using testing_support::ProgramRun;
+using testing_support::ScriptEnded;
+using testing_support::VirtualHost;
+
+const std::string MAIN_MENU_PROMPT = " Your choice ( 1 - 7 ) ............. ";
+
+// The whole screen as text, to look for a message anywhere on it.
+std::string screenText() {
+    std::string text;
+    for (int row = 1; row <= platform::SCREEN_ROWS; ++row) text += platform::screen().rowText(row) + "\n";
+    return text;
+}
+
+// The scripted host, with the user answering the error handler: when the program
+// waits for a key after a planned failure, the screen is kept and a key given; with
+// `stopAfterAnswer` the run then ends at the next wait, else the script goes on.
+class AnsweringHost final : public platform::Host {
+public:
+    AnsweringHost(VirtualHost& script, bool stopAfterAnswer) : script_(script), stop_(stopAfterAnswer) {}
+
+    std::string screenAtFailure;  // empty while no failure was answered
+    bool ended = false;           // stopped after the answer
+
+    void show(const platform::ScreenModel& screen) override { script_.show(screen); }
+    std::optional<platform::KeyPress> pollKey() override {
+        if (failureToAnswer()) return answer();
+        if (stopped()) return std::nullopt;
+        return script_.pollKey();
+    }
+    platform::KeyPress waitKey() override {
+        if (failureToAnswer()) return answer();
+        if (stopped()) stopRun();
+        return script_.waitKey();
+    }
+    void waitForInput(double seconds) override {
+        if (failureToAnswer()) return;
+        if (stopped()) stopRun();
+        script_.waitForInput(seconds);
+    }
+    bool takeTrappedEscape() override { return !failureToAnswer() && !stopped() && script_.takeTrappedEscape(); }
+    void startTone(double hertz, double seconds) override { script_.startTone(hertz, seconds); }
+    double monotonicSeconds() override { return script_.monotonicSeconds(); }
+    void sleepSeconds(double seconds) override { script_.sleepSeconds(seconds); }
+    double secondsSinceMidnight() override { return script_.secondsSinceMidnight(); }
+    void seedRandom(double seed) override { script_.seedRandom(seed); }
+    double nextRandom() override { return script_.nextRandom(); }
+    bool monochrome() override { return script_.monochrome(); }
+
+private:
+    bool failureToAnswer() const { return platform::faultsTaken() > answered_; }
+    bool stopped() const { return stop_ && answered_ > 0; }
+    platform::KeyPress answer() {
+        ++answered_;
+        screenAtFailure = screenText();
+        return platform::KeyPress{" ", false};
+    }
+    [[noreturn]] void stopRun() {
+        ended = true;
+        throw ScriptEnded{};
+    }
+
+    VirtualHost& script_;
+    bool stop_;
+    long answered_ = 0;
+};
+
+// Runs the program on the host until its script ends.
+void runOn(platform::Host& host) {
+    platform::installHost(&host);
+    try {
+        shell::startUp();
+    } catch (const ScriptEnded&) {
+    }
+}
+
+// The file operations of a session run without failures; the run itself must give
+// the row's result, or the row is wrong.
+long countOperations(const SessionKind& kind) {
+    ProgramRun program;
+    fault_tests::prepareFiles(program.directory, kind);
+    fault_tests::scriptSession(program.host, kind);
+    program.run();
+    EXPECT_EQ(program.directory.readFile(kind.file), kind.result) << kind.name;
+    EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT) << kind.name;
+    return platform::fileOperationCount();
+}
+
+// How the sweep answers the failure, and what it expects of the run afterwards.
+struct SweepRecovery {
+    const char* name;
+    int condition;
+    int messageRow;
+    int messageColumn;
+    const char* message;
+    bool completes;  // the failed step runs again and the session goes on to its end
+};
+
+const SweepRecovery RECOVERIES[] = {
+    {"Restart", platform::ERROR_DISK_FULL, 22, 4,
+     "   DISK FULL  !  >>>>>>>>  change diskette >>>>>>>    Any key to resume ", false},
+    {"Retry", platform::ERROR_PERMISSION_DENIED, 21, 2,
+     "                     WRITE PROTECTED DISKETTE !                               ", true},
+};
+
+std::string rowOf(const std::string& screen, int row) { return screen.substr(static_cast<std::size_t>(row - 1) * 81, 80); }
+
+class FaultSweep : public ::testing::TestWithParam<SessionKind> {};
+
+TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
+    const SessionKind& kind = GetParam();
+    const long operations = countOperations(kind);
+    ASSERT_GT(operations, 0);
+    for (const SweepRecovery& recovery : RECOVERIES) {
+        for (long point = 1; point <= operations; ++point) {
+            SCOPED_TRACE(std::string(recovery.name) + " at file operation " + std::to_string(point));
+            ProgramRun program;
+            fault_tests::prepareFiles(program.directory, kind);
+            fault_tests::scriptSession(program.host, kind);
+            AnsweringHost host(program.host, !recovery.completes);
+            platform::injectFaultAt(point, recovery.condition);
+            runOn(host);
+            const std::string file = program.directory.readFile(kind.file);
+            ASSERT_FALSE(host.screenAtFailure.empty());
+            const std::string shown = rowOf(host.screenAtFailure, recovery.messageRow);
+            EXPECT_EQ(shown.substr(recovery.messageColumn - 1, std::string(recovery.message).size()),
+                      recovery.message);
+            if (host.screenAtFailure.find(kind.successText) != std::string::npos) {
+                EXPECT_EQ(file, kind.result);
+            }
+            EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
+            if (recovery.completes) {
+                EXPECT_EQ(file, kind.result);
+            } else {
+                EXPECT_TRUE(fault_tests::acceptable(kind, file));
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// Runs the session in a child that kills itself as file operation `point` begins;
+// the child's exit status, as waitpid gives it.
+int killedRun(const SessionKind& kind, long point) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            VirtualHost host;
+            fault_tests::scriptSession(host, kind);
+            platform::clearFaults();
+            platform::killAt(point);
+            runOn(host);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_P(FaultSweep, AKillAtAnyFileOperationLeavesAWholeFile) {
+    const SessionKind& kind = GetParam();
+    const long operations = countOperations(kind);
+    testing_support::TempDirectory directory;
+    for (long point = 1; point <= operations; ++point) {
+        SCOPED_TRACE("killed at file operation " + std::to_string(point));
+        fault_tests::prepareFiles(directory, kind);
+        const int status = killedRun(kind, point);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_TRUE(fault_tests::acceptable(kind, directory.readFile(kind.file)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, FaultSweep, ::testing::ValuesIn(fault_tests::sessionKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
