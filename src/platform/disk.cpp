@@ -509,31 +509,6 @@ void printEndLine() { sendToPrinter("", true); }
 
 std::string hostPath(const std::string& dosName) { return mappedPath(dosName); }
 
-}  // namespace platform
-
-namespace platform {
-
-namespace {
-
-int tryWriteBytes(const OpenFile& file, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
-                  Durability durability) {
-    if (int fault = takeFault(FaultSite::WRITE)) return fault;
-    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
-    struct stat before {};
-    if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
-    if (!fullWrite(file.fd, buffer, size, offset)) {
-        const int error = errno;
-        if (offset + static_cast<off_t>(size) > before.st_size)
-            (void)!::ftruncate(file.fd, std::max<off_t>(before.st_size, offset));
-        return conditionForErrno(error, HostOperation::READ_WRITE);
-    }
-    if (durability == Durability::SYNCED && ::fdatasync(file.fd) != 0)
-        return conditionForErrno(errno, HostOperation::READ_WRITE);
-    return 0;
-}
-
-}  // namespace
-
 void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
     for (;;) {
         const OpenFile& file = openedFile(number);
@@ -550,7 +525,9 @@ void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::s
 void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
                     Durability durability) {
     for (;;) {
-        const int refusal = tryWriteBytes(openedFile(number), offset, buffer, size, durability);
+        OpenFile& file = openedFile(number);
+        const int refusal =
+            offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteAt(file, offset, buffer, size, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
     }
@@ -558,9 +535,7 @@ void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer,
 
 int trySyncFile(int number) {
     if (!isFileOpen(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
-    if (int fault = takeFault(FaultSite::WRITE)) return fault;
-    if (::fdatasync(disk().files[number].fd) == 0) return 0;
-    return conditionForErrno(errno, HostOperation::READ_WRITE);
+    return trySync(disk().files[number]);
 }
 
 }  // namespace platform

@@ -141,24 +141,40 @@ TEST_F(FileRewriteTest, AFailedRenameLeavesTheDataFileAsItWasAndTheNewFileUnderT
     EXPECT_EQ(directory.readFile("VOCABLE.TMP"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
 }
 
-// Counts the operations at the write site; the second (the sync of a short file) fails once.
+// The first sync of the written records (not of a directory) fails once.
 int writesSeen = 0;
 void failTheFirstSync(platform::FaultSite site) {
-    if (site == platform::FaultSite::WRITE && ++writesSeen == 2)
-        platform::injectFault(platform::FaultSite::WRITE, platform::ERROR_DISK_MEDIA);
+    if (site == platform::FaultSite::WRITE) ++writesSeen;
+    if (site == platform::FaultSite::SYNC && writesSeen == 1)
+        platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+}
+
+// The writes and syncs of the log, in order.
+std::vector<platform::FaultSite> writesAndSyncs() {
+    std::vector<platform::FaultSite> sites;
+    for (const platform::FileOperation& operation : platform::fileOperationLog())
+        if (operation.site == platform::FaultSite::WRITE || operation.site == platform::FaultSite::SYNC)
+            sites.push_back(operation.site);
+    return sites;
 }
 
 TEST_F(FileRewriteTest, AFailedSyncIsRetriedByWritingTheNewFileAgain) {
     const std::string old = numberedRecords(1, 3);
     openFile(old);
     writesSeen = 0;
+    platform::logFileOperations();
     platform::observeSeam(failTheFirstSync);
     static int raised = 0;
     raised = 0;
     platform::installConditionHandler([](int number) { raised = number; });  // the user retries
     data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "VOCABLE.TMP", data::SECOND_FILE);
     EXPECT_EQ(raised, platform::ERROR_DISK_MEDIA);
-    EXPECT_EQ(writesSeen, 4) << "write, failed sync, the same write again, sync";
+    using platform::FaultSite;
+    // The temporary file's directory entry, the write, the failed sync, the same
+    // write again, its sync, and the directory after the replace.
+    const std::vector<FaultSite> expected{FaultSite::SYNC, FaultSite::WRITE, FaultSite::SYNC,
+                                          FaultSite::WRITE, FaultSite::SYNC, FaultSite::SYNC};
+    EXPECT_EQ(writesAndSyncs(), expected);
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
 }
 
