@@ -1,8 +1,10 @@
-// The vocable record's byte layout and the record operations on the open files.
+// The vocable record's byte layout and the record operations on the open files,
+// whose reads go through the record cache.
 #include "data/vocable_record.h"
 
 #include <algorithm>
 
+#include "data/record_cache.h"
 #include "platform/conditions.h"
 #include "platform/disk.h"
 
@@ -69,28 +71,27 @@ void resetDataFileState() {
     record = VocableRecord();
     dataFileName = DEFAULT_DATA_FILE;
     dataFileOpen = 0;
+    dropRecordCache();
 }
 
 void openDataFile() { platform::openFile(DATA_FILE, dataFileName); }
 
 long recordCountOf(int fileNumber) {
-    return std::min<long>(platform::fileLength(fileNumber) / RECORD_SIZE, MAX_RECORDS);
+    const std::int64_t length = platform::fileLength(fileNumber);
+    noteFileLength(fileNumber, length);
+    return std::min<long>(length / RECORD_SIZE, MAX_RECORDS);
 }
 
 long recordCount() { return recordCountOf(DATA_FILE); }
 
-void readRecordOf(int fileNumber, long k) {
-    std::array<std::uint8_t, RECORD_SIZE> bytes{};
-    platform::readFileRecord(fileNumber, k, bytes.data());
-    record = VocableRecord::fromBytes(bytes.data());
-}
+void readRecordOf(int fileNumber, long k) { record = VocableRecord::fromBytes(cachedRecordBytes(fileNumber, k)); }
 
 void writeRecordOf(int fileNumber, long k, platform::Durability durability) {
     // Record numbers are 16-bit: a file holding 32767 vocables cannot grow, and the
     // records beyond that number in a longer file are never overwritten.
     while (k > MAX_RECORDS) platform::raiseCondition(platform::ERROR_OVERFLOW);
     const auto bytes = record.toBytes();
-    platform::writeFileRecord(fileNumber, k, bytes.data(), durability);
+    writeThroughCache(fileNumber, k, bytes.data(), durability);
 }
 
 void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }

@@ -32,6 +32,7 @@ constexpr int PRINTER_WIDTH = 80;
 struct OpenFile {
     int fd = -1;
     std::string path;
+    std::uint64_t change = 0;  // see fileChangeCount
 };
 
 struct DiskState {
@@ -39,6 +40,10 @@ struct DiskState {
     std::vector<std::string> searchMatches;
     std::size_t searchNext = 0;
 };
+
+// The source of change counts: it only ever grows, across runs too, so that no two
+// openings or writes share a count.
+std::uint64_t lastChange = 0;
 
 DiskState& disk() {
     static DiskState state;
@@ -151,7 +156,7 @@ int tryOpenFile(int number, const std::string& dosName) {
     if (mapped.refusal != 0) return mapped.refusal;
     const int fd = openOrCreate(mapped.path);
     if (fd < 0) return conditionForErrno(errno, HostOperation::OPEN);
-    disk().files[number] = OpenFile{fd, mapped.path};
+    disk().files[number] = OpenFile{fd, mapped.path, ++lastChange};
     return 0;
 }
 
@@ -211,9 +216,41 @@ void readFileRecord(int number, long k, std::uint8_t* buffer) {
 
 void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability durability) {
     for (;;) {
+        openedFile(number).change = ++lastChange;  // even a failed write may have changed it
         const int refusal = tryWriteRecord(openedFile(number), k, buffer, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
+    }
+}
+
+FileState fileState(int number) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        struct stat info {};
+        if (::fstat(file.fd, &info) == 0)
+            return FileState{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                             info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        raiseCondition(conditionForErrno(errno, HostOperation::READ_WRITE));
+    }
+}
+
+std::uint64_t fileChangeCount(int number) { return isFileOpen(number) ? disk().files[number].change : 0; }
+
+std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        std::size_t done = 0;
+        int error = 0;
+        while (done < size && error == 0) {
+            const ssize_t got = ::pread(file.fd, buffer + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+            if (got == 0) break;  // the end of the file
+            if (got > 0)
+                done += static_cast<std::size_t>(got);
+            else if (errno != EINTR)
+                error = errno;
+        }
+        if (error == 0) return done;
+        raiseCondition(conditionForErrno(error, HostOperation::READ_WRITE));
     }
 }
 

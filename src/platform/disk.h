@@ -35,6 +35,24 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer,
 // Makes every buffered write of an open file durable.
 void syncFile(int number);
 
+// Which file is open under a number, how long it is and when it last changed.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t length = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+// The state of an open file as the file system tells it now; no planned failure
+// applies, as this is a check and no operation of the program's.
+FileState fileState(int number);
+// A count that changes whenever a file is opened or closed under the number or
+// written through these services; 0 while none is open.
+std::uint64_t fileChangeCount(int number);
+// Reads up to `size` bytes of an open file from `offset`; fewer at its end.
+std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size);
+
 void deleteFile(const std::string& dosName);
 void renameFile(const std::string& fromDosName, const std::string& toDosName);
 // Renames a finished file over the target in one step and makes that durable.
