@@ -88,7 +88,7 @@ double plainReadSeconds() {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         ::close(fd);
         for (long k = 0; k < got / data::RECORD_SIZE; ++k) {
-            data::record = data::VocableRecord::fromBytes(buffer.data() + k * data::RECORD_SIZE);
+            data::record.setFromBytes(buffer.data() + k * data::RECORD_SIZE);
             benchmark::DoNotOptimize(data::record);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

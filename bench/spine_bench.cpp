@@ -95,7 +95,7 @@ void BM_ReferenceReadAndDecode(benchmark::State& state) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         ::close(fd);
         for (long k = 0; k < got / data::RECORD_SIZE; ++k) {
-            data::record = data::VocableRecord::fromBytes(buffer.data() + k * data::RECORD_SIZE);
+            data::record.setFromBytes(buffer.data() + k * data::RECORD_SIZE);
             benchmark::DoNotOptimize(data::record);
         }
     }
@@ -111,7 +111,7 @@ void BM_ReferenceMapAndDecode(benchmark::State& state) {
         ::close(fd);
         const auto* bytes = static_cast<const std::uint8_t*>(map);
         for (long k = 0; k < FULL_FILE; ++k) {
-            data::record = data::VocableRecord::fromBytes(bytes + k * data::RECORD_SIZE);
+            data::record.setFromBytes(bytes + k * data::RECORD_SIZE);
             benchmark::DoNotOptimize(data::record);
         }
         ::munmap(map, size);

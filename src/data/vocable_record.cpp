@@ -3,6 +3,7 @@
 #include "data/vocable_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/record_cache.h"
 #include "platform/conditions.h"
@@ -38,13 +39,16 @@ std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
 
 VocableRecord VocableRecord::fromBytes(const std::uint8_t* bytes) {
     VocableRecord read;
-    read.status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-    std::size_t at = 2;
-    for (auto* field : {&read.vocable1, &read.affix1, &read.vocable2, &read.affix2}) {
-        std::copy(bytes + at, bytes + at + FIELD_WIDTH, field->begin());
-        at += FIELD_WIDTH;
-    }
+    read.setFromBytes(bytes);
     return read;
+}
+
+void VocableRecord::setFromBytes(const std::uint8_t* bytes) {
+    status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+    std::memcpy(vocable1.data(), bytes + 2, FIELD_WIDTH);
+    std::memcpy(affix1.data(), bytes + 2 + FIELD_WIDTH, FIELD_WIDTH);
+    std::memcpy(vocable2.data(), bytes + 2 + 2 * FIELD_WIDTH, FIELD_WIDTH);
+    std::memcpy(affix2.data(), bytes + 2 + 3 * FIELD_WIDTH, FIELD_WIDTH);
 }
 
 void storeField(std::array<char, FIELD_WIDTH>& field, std::string_view text) {
@@ -84,7 +88,7 @@ long recordCountOf(int fileNumber) {
 
 long recordCount() { return recordCountOf(DATA_FILE); }
 
-void readRecordOf(int fileNumber, long k) { record = VocableRecord::fromBytes(cachedRecordBytes(fileNumber, k)); }
+void readRecordOf(int fileNumber, long k) { record.setFromBytes(cachedRecordBytes(fileNumber, k)); }
 
 void writeRecordOf(int fileNumber, long k, platform::Durability durability) {
     // Record numbers are 16-bit: a file holding 32767 vocables cannot grow, and the

@@ -25,9 +25,13 @@ struct ConsoleState {
     double trapAskedAt = -std::numeric_limits<double>::infinity();  // last look for a trapped Esc
 };
 
+}  // namespace
+
 // Times the program has asked for input. It only ever grows, across runs too, so
 // that a count remembered in one run never matches a count of the next.
-std::uint64_t inputWaitCount = 0;
+std::uint64_t detail::inputWaitCount = 0;
+
+namespace {
 
 ConsoleState& state() {
     static ConsoleState console;
@@ -58,7 +62,7 @@ void askForTrappedEscape(double now) {
 
 // After a wait the host has looked at the input anyway: the next step boundary asks.
 void afterWait() {
-    ++inputWaitCount;
+    ++detail::inputWaitCount;
     state().trapAskedAt = -std::numeric_limits<double>::infinity();
 }
 
@@ -97,8 +101,6 @@ void installEscapeTrap(EscapeAction action) {
 }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
-
-std::uint64_t inputWaits() { return inputWaitCount; }
 
 void stepBoundary() {
     ConsoleState& console = state();
@@ -185,7 +187,7 @@ std::string waitKey() {
 std::string pollKey() {
     stepBoundary();
     std::optional<KeyPress> key = host().pollKey();
-    ++inputWaitCount;
+    ++detail::inputWaitCount;
     if (!key) return "";
     if (!key->trappedEscape) return key->text;
     if (state().escapeAction == nullptr) return "\x1b";

@@ -32,8 +32,12 @@ void holdEscape(bool hold);
 // every few milliseconds; after every wait it is asked at once.
 void stepBoundary();
 // Counts the times the program asked for input (a wait or a look for a key): work
-// done between two counts is one operation of the user's.
-std::uint64_t inputWaits();
+// done between two counts is one operation of the user's. Read on every record
+// read, so inline.
+namespace detail {
+extern std::uint64_t inputWaitCount;
+}
+inline std::uint64_t inputWaits() { return detail::inputWaitCount; }
 
 // Screen.
 void setColours(int foreground, int background);

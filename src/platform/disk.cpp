@@ -41,9 +41,13 @@ struct DiskState {
     std::size_t searchNext = 0;
 };
 
+}  // namespace
+
 // The source of change counts: it only ever grows, across runs too, so that no two
-// openings or writes share a count.
-std::uint64_t lastChange = 0;
+// openings, closings or writes share a count.
+std::uint64_t detail::lastFileChange = 0;
+
+namespace {
 
 DiskState& disk() {
     static DiskState state;
@@ -156,7 +160,7 @@ int tryOpenFile(int number, const std::string& dosName) {
     if (mapped.refusal != 0) return mapped.refusal;
     const int fd = openOrCreate(mapped.path);
     if (fd < 0) return conditionForErrno(errno, HostOperation::OPEN);
-    disk().files[number] = OpenFile{fd, mapped.path, ++lastChange};
+    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange};
     return 0;
 }
 
@@ -172,7 +176,10 @@ void openFile(int number, const std::string& dosName) {
 void closeFile(int number) {
     if (!validNumber(number)) return;
     OpenFile& file = disk().files[number];
-    if (file.fd >= 0) ::close(file.fd);
+    if (file.fd >= 0) {
+        ::close(file.fd);
+        ++detail::lastFileChange;
+    }
     file = OpenFile{};
 }
 
@@ -216,7 +223,7 @@ void readFileRecord(int number, long k, std::uint8_t* buffer) {
 
 void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability durability) {
     for (;;) {
-        openedFile(number).change = ++lastChange;  // even a failed write may have changed it
+        openedFile(number).change = ++detail::lastFileChange;  // even a failed write may have changed it
         const int refusal = tryWriteRecord(openedFile(number), k, buffer, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);

@@ -50,6 +50,12 @@ FileState fileState(int number);
 // A count that changes whenever a file is opened or closed under the number or
 // written through these services; 0 while none is open.
 std::uint64_t fileChangeCount(int number);
+// The latest of all change counts: unchanged, no file was opened, closed or written.
+// Read on every record read, so inline.
+namespace detail {
+extern std::uint64_t lastFileChange;
+}
+inline std::uint64_t lastFileChange() { return detail::lastFileChange; }
 // Reads up to `size` bytes of an open file from `offset`; fewer at its end.
 std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size);
 
