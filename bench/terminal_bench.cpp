@@ -80,17 +80,18 @@ public:
             if (::chdir(directory.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", "xterm-256color", 1);
             ::unsetenv("COLORTERM");
-            if (traced_) ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            if (traced_ && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
             ::execl(LINGOTRAXER_BINARY, LINGOTRAXER_BINARY, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
         if (traced_) {
             int status = 0;
-            ::waitpid(pid_, &status, 0);  // stopped at the exec
-            ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr,
-                     PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
-            ::ptrace(PTRACE_SYSCALL, pid_, nullptr, nullptr);
+            ::waitpid(pid_, &status, 0);  // stopped at the exec, or ended: no tracing here
+            traceable_ = WIFSTOPPED(status) &&
+                         ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr,
+                                  PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL) == 0;
+            if (traceable_) ::ptrace(PTRACE_SYSCALL, pid_, nullptr, nullptr);
         }
     }
 
@@ -102,6 +103,9 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(directory_, ignored);
     }
+
+    // False when this machine does not let a process trace its child.
+    bool traceable() const { return traceable_; }
 
     void send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
 
@@ -191,6 +195,7 @@ private:
     }
 
     bool traced_;
+    bool traceable_ = true;
     std::filesystem::path directory_;
     pid_t pid_ = -1;
     int master_ = -1;
@@ -211,6 +216,10 @@ void report(benchmark::State& state, const std::string& prefix, const StepCost& 
 void BM_TerminalScreensTraced(benchmark::State& state) {
     for (auto _ : state) {
         ProgramOnTerminal program(true);
+        if (!program.traceable()) {
+            state.SkipWithError("this machine does not allow tracing a child process");
+            break;
+        }
         program.runUntil("continous", 0.2);
         program.send(" ");
         program.runUntil("choice", 0.3);
