@@ -99,6 +99,17 @@ TEST_F(RecordCacheTest, AnotherProcessesLaterOverwriteOfTheSameLengthIsSeenByThe
     EXPECT_EQ(vocable1Of(3), "theirs");
 }
 
+TEST_F(RecordCacheTest, FileShortenedByAnotherProcessIsReadAsItIsNow) {
+    otherProcess([](int fd) {
+        (void)!::ftruncate(fd, 122);
+        writeRecordAt(fd, 2, recordBytes(1, "new", "", "", ""));
+    });
+    nextOperation();
+    EXPECT_EQ(data::recordCount(), 2);
+    EXPECT_EQ(vocable1Of(1), "eins");
+    EXPECT_EQ(vocable1Of(2), "new");
+}
+
 TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
     directory.writeFile("VOCABLE.TMP", recordBytes(1, "sorted", "", "", ""));
     platform::replaceFile("VOCABLE.TMP", "VOCABLE.DAT");
