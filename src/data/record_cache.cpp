@@ -177,10 +177,6 @@ void noteFileLength(int fileNumber, std::int64_t length) {
     if (cache.change != 0 && length != cache.state.length) cache.checkedAt = NOT_CHECKED;
 }
 
-}  // namespace data
-
-namespace data {
-
 void dropRecordCache() {
     for (FileCache& cache : caches) cache = FileCache{};
 }

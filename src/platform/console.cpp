@@ -60,7 +60,7 @@ void askForTrappedEscape(double now) {
     if (host().takeTrappedEscape()) console.escapePending = true;
 }
 
-// After a wait the host has looked at the input anyway: the next step boundary asks.
+// Time has passed in a wait: the next step boundary asks the host at once.
 void afterWait() {
     ++detail::inputWaitCount;
     state().trapAskedAt = -std::numeric_limits<double>::infinity();
