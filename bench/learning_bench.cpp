@@ -1,7 +1,7 @@
 // Speed of choosing the next vocable: the once round on a full file of 32,767
 // vocables with one vocable left untested (in the middle or at an end of the
 // range), and the weighted choice, in records read per question and in time
-// against one plain read of the whole file.
+// against one read of the whole file that decodes every record.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,26 +77,31 @@ const FullFile& fullFile() {
     return file;
 }
 
-// Seconds of one plain read of the whole file into memory, the best of several.
+// Seconds of one read of the whole file into memory that decodes every record, the
+// best of several.
 double plainReadSeconds() {
-    std::vector<char> buffer(static_cast<std::size_t>(FULL_FILE * data::RECORD_SIZE));
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(FULL_FILE * data::RECORD_SIZE));
     double best = 1e9;
     for (int round = 0; round < 20; ++round) {
         const auto start = std::chrono::steady_clock::now();
         const int fd = ::open(fullFile().path.c_str(), O_RDONLY);
-        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         ::close(fd);
+        for (long k = 0; k < got / data::RECORD_SIZE; ++k) {
+            data::record.setFromBytes(buffer.data() + k * data::RECORD_SIZE);
+            benchmark::DoNotOptimize(data::record);
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
     }
     return best;
 }
 
-// The host with the full file open; its generator is seeded once, so that every
-// run of a benchmark draws a fresh sample.
+// The host with the full file open; its generator is seeded once from the machine's
+// entropy, so that every run of a benchmark draws a fresh sample.
 CountingHost& openFullFile() {
     static CountingHost host;
-    static const bool seeded = (host.seedRandom(2024.0), true);
+    static const bool seeded = (host.seedRandom(static_cast<double>(std::random_device{}())), true);
     (void)seeded;
     platform::installHost(&host);
     platform::resetDisk();
@@ -113,6 +119,8 @@ void measureQuestions(benchmark::State& state, learning::TestRun& run) {
     long questions = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        // Each question begins after the key that answered the one before.
+        benchmark::DoNotOptimize(platform::pollKey());
         learning::drawLevelBypass(run);
         benchmark::DoNotOptimize(learning::selectNextVocable(run));
         ++questions;
@@ -120,8 +128,8 @@ void measureQuestions(benchmark::State& state, learning::TestRun& run) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     // One random fraction of each question is the bypass, the others are reads.
     state.counters["reads_per_question"] = static_cast<double>(host.draws - questions) / static_cast<double>(questions);
-    state.counters["plain_reads_per_question"] = took.count() / static_cast<double>(questions) / plainRead;
-    state.counters["plain_read_us"] = plainRead * 1e6;
+    state.counters["decoding_reads_per_question"] = took.count() / static_cast<double>(questions) / plainRead;
+    state.counters["decoding_read_us"] = plainRead * 1e6;
     platform::resetDisk();
 }
 

@@ -1,9 +1,11 @@
 // Speed of the data file and the screen: every record of a full file read through
-// the record buffer against one plain read of the same file, a confirmed record
-// write, and a whole screen drawn into the model.
+// the record buffer, just after opening it and after a key wait, against references
+// that read and decode the same records (one read, a map of the file), a confirmed
+// record write, and a whole screen drawn into the model.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,27 +55,69 @@ void openFullFile() {
     data::openDataFile();
 }
 
-void BM_ReadEveryRecordThroughTheBuffer(benchmark::State& state) {
-    openFullFile();
+// The first pass after the file was opened: nothing of it is in memory yet.
+void BM_ReadEveryRecordJustOpened(benchmark::State& state) {
+    testing_support::VirtualHost host;
+    platform::installHost(&host);
     for (auto _ : state) {
+        openFullFile();
         const long count = data::recordCount();
         for (long k = 1; k <= count; ++k) data::readRecord(k);
         benchmark::DoNotOptimize(data::record);
     }
     state.counters["records"] = static_cast<double>(FULL_FILE);
     platform::resetDisk();
+    platform::installHost(nullptr);
 }
-BENCHMARK(BM_ReadEveryRecordThroughTheBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryRecordJustOpened)->Unit(benchmark::kMillisecond);
 
-void BM_ReadTheFileOnceSequentially(benchmark::State& state) {
-    std::vector<char> buffer(FULL_FILE * data::RECORD_SIZE);
+// A pass after a key wait, the file unchanged since the pass before.
+void BM_ReadEveryRecordAfterAKeyWait(benchmark::State& state) {
+    testing_support::VirtualHost host;
+    platform::installHost(&host);
+    openFullFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::pollKey());
+        const long count = data::recordCount();
+        for (long k = 1; k <= count; ++k) data::readRecord(k);
+        benchmark::DoNotOptimize(data::record);
+    }
+    platform::resetDisk();
+    platform::installHost(nullptr);
+}
+BENCHMARK(BM_ReadEveryRecordAfterAKeyWait)->Unit(benchmark::kMillisecond);
+
+// Reference: open, one read of the whole file, every record decoded.
+void BM_ReferenceReadAndDecode(benchmark::State& state) {
+    std::vector<std::uint8_t> buffer(FULL_FILE * data::RECORD_SIZE);
     for (auto _ : state) {
         const int fd = ::open(fullFilePath().c_str(), O_RDONLY);
-        benchmark::DoNotOptimize(::read(fd, buffer.data(), buffer.size()));
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         ::close(fd);
+        for (long k = 0; k < got / data::RECORD_SIZE; ++k) {
+            data::record.setFromBytes(buffer.data() + k * data::RECORD_SIZE);
+            benchmark::DoNotOptimize(data::record);
+        }
     }
 }
-BENCHMARK(BM_ReadTheFileOnceSequentially)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceReadAndDecode)->Unit(benchmark::kMillisecond);
+
+// Reference: open, a map of the whole file, every record decoded.
+void BM_ReferenceMapAndDecode(benchmark::State& state) {
+    const std::size_t size = FULL_FILE * data::RECORD_SIZE;
+    for (auto _ : state) {
+        const int fd = ::open(fullFilePath().c_str(), O_RDONLY);
+        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        const auto* bytes = static_cast<const std::uint8_t*>(map);
+        for (long k = 0; k < FULL_FILE; ++k) {
+            data::record.setFromBytes(bytes + k * data::RECORD_SIZE);
+            benchmark::DoNotOptimize(data::record);
+        }
+        ::munmap(map, size);
+    }
+}
+BENCHMARK(BM_ReferenceMapAndDecode)->Unit(benchmark::kMillisecond);
 
 void BM_ConfirmedWriteRecord(benchmark::State& state) {
     openFullFile();

@@ -1,8 +1,11 @@
-// The vocable record's byte layout and the record operations on the open files.
+// The vocable record's byte layout and the record operations on the open files,
+// whose reads go through the record cache.
 #include "data/vocable_record.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "data/record_cache.h"
 #include "platform/conditions.h"
 #include "platform/disk.h"
 
@@ -37,13 +40,16 @@ std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
 
 VocableRecord VocableRecord::fromBytes(const std::uint8_t* bytes) {
     VocableRecord read;
-    read.status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-    std::size_t at = 2;
-    for (auto* field : {&read.vocable1, &read.affix1, &read.vocable2, &read.affix2}) {
-        std::copy(bytes + at, bytes + at + FIELD_WIDTH, field->begin());
-        at += FIELD_WIDTH;
-    }
+    read.setFromBytes(bytes);
     return read;
+}
+
+void VocableRecord::setFromBytes(const std::uint8_t* bytes) {
+    status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+    std::memcpy(vocable1.data(), bytes + 2, FIELD_WIDTH);
+    std::memcpy(affix1.data(), bytes + 2 + FIELD_WIDTH, FIELD_WIDTH);
+    std::memcpy(vocable2.data(), bytes + 2 + 2 * FIELD_WIDTH, FIELD_WIDTH);
+    std::memcpy(affix2.data(), bytes + 2 + 3 * FIELD_WIDTH, FIELD_WIDTH);
 }
 
 void storeField(std::array<char, FIELD_WIDTH>& field, std::string_view text) {
@@ -71,28 +77,27 @@ void resetDataFileState() {
     dataFileName = DEFAULT_DATA_FILE;
     dataFileOpen = 0;
     unlockedFileTold = false;
+    dropRecordCache();
 }
 
 void openDataFile() { platform::openFile(DATA_FILE, dataFileName); }
 
 long recordCountOf(int fileNumber) {
-    return std::min<long>(platform::fileLength(fileNumber) / RECORD_SIZE, MAX_RECORDS);
+    const std::int64_t length = platform::fileLength(fileNumber);
+    noteFileLength(fileNumber, length);
+    return std::min<long>(length / RECORD_SIZE, MAX_RECORDS);
 }
 
 long recordCount() { return recordCountOf(DATA_FILE); }
 
-void readRecordOf(int fileNumber, long k) {
-    std::array<std::uint8_t, RECORD_SIZE> bytes{};
-    platform::readFileRecord(fileNumber, k, bytes.data());
-    record = VocableRecord::fromBytes(bytes.data());
-}
+void readRecordOf(int fileNumber, long k) { record.setFromBytes(cachedRecordBytes(fileNumber, k)); }
 
 void writeRecordOf(int fileNumber, long k, platform::Durability durability) {
     // Record numbers are 16-bit: a file holding 32767 vocables cannot grow, and the
     // records beyond that number in a longer file are never overwritten.
     while (k > MAX_RECORDS) platform::raiseCondition(platform::ERROR_OVERFLOW);
     const auto bytes = record.toBytes();
-    platform::writeFileRecord(fileNumber, k, bytes.data(), durability);
+    writeThroughCache(fileNumber, k, bytes.data(), durability);
 }
 
 void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }

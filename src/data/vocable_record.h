@@ -35,6 +35,8 @@ struct VocableRecord {
     // The 122 bytes as stored: status little-endian, then the four fields.
     std::array<std::uint8_t, RECORD_SIZE> toBytes() const;
     static VocableRecord fromBytes(const std::uint8_t* bytes);
+    // Replaces every field with the 122 stored bytes.
+    void setFromBytes(const std::uint8_t* bytes);
 };
 
 // Stores a text into a field: its first 30 characters, the rest blanks.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,15 +24,26 @@ struct ConsoleState {
     int holdDepth = 0;
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
     double shownAt = 0.0;  // monotonic time of the last flush
+    double trapAskedAt = -std::numeric_limits<double>::infinity();  // last look for a trapped Esc
 };
+
+}  // namespace
+
+// Times the program has asked for input. It only ever grows, across runs too, so
+// that a count remembered in one run never matches a count of the next.
+std::uint64_t detail::inputWaitCount = 0;
+
+namespace {
 
 ConsoleState& state() {
     static ConsoleState console;
     return console;
 }
 
-// Poll interval of the waiting loops: short enough to feel instant.
-constexpr double POLL_SECONDS = 0.02;
+// While the program works without waiting, the host is asked for a trapped Esc at
+// most this often: asking costs a system call, the clock check does not. Added to
+// the host's pause that tells a lone Esc, it keeps the abort prompt.
+constexpr double TRAP_INTERVAL_SECONDS = 0.002;
 // Longest time the screen goes unshown while the program works without waiting.
 constexpr double SHOW_INTERVAL_SECONDS = 0.05;
 // Longest line accepted by the typed-line input.
@@ -43,11 +55,25 @@ bool isTypable(const std::string& key) {
     return code >= 32 && code != 127;
 }
 
+// Takes a trapped Esc from the host into the pending abort.
+void askForTrappedEscape(double now) {
+    ConsoleState& console = state();
+    console.trapAskedAt = now;
+    if (host().takeTrappedEscape()) console.escapePending = true;
+}
+
+// Time has passed in a wait: the next step boundary asks the host at once.
+void afterWait() {
+    ++detail::inputWaitCount;
+    state().trapAskedAt = -std::numeric_limits<double>::infinity();
+}
+
 // Waits for a key; a trapped Esc meanwhile only becomes a pending abort.
 std::string waitKeyHoldingEscape() {
     flushScreen();
     for (;;) {
         KeyPress key = host().waitKey();
+        afterWait();
         if (!key.trappedEscape) return key.text;
         if (state().escapeAction == nullptr) return "\x1b";
         state().escapePending = true;
@@ -81,10 +107,11 @@ void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
 void stepBoundary() {
     ConsoleState& console = state();
     if (console.host == nullptr) return;  // disk work before any console exists
+    const double now = host().monotonicSeconds();
     // Long work without a wait still shows its progress on the screen.
-    if (host().monotonicSeconds() - console.shownAt >= SHOW_INTERVAL_SECONDS) flushScreen();
+    if (now - console.shownAt >= SHOW_INTERVAL_SECONDS) flushScreen();
     if (console.escapeAction == nullptr) return;
-    if (host().takeTrappedEscape()) console.escapePending = true;
+    if (now - console.trapAskedAt >= TRAP_INTERVAL_SECONDS) askForTrappedEscape(now);
     if (console.escapePending && console.holdDepth == 0) {
         console.escapePending = false;
         console.escapeAction();
@@ -162,6 +189,7 @@ std::string waitKey() {
 std::string pollKey() {
     stepBoundary();
     std::optional<KeyPress> key = host().pollKey();
+    ++detail::inputWaitCount;
     if (!key) return "";
     if (!key->trappedEscape) return key->text;
     if (state().escapeAction == nullptr) return "\x1b";
@@ -174,8 +202,11 @@ void idle(double seconds) {
     stepBoundary();
     flushScreen();
     host().waitForInput(seconds);
+    afterWait();
     stepBoundary();
 }
+
+void idleUntilKey() { idle(std::numeric_limits<double>::infinity()); }
 
 namespace {
 
@@ -248,6 +279,7 @@ void tone(double hertz, double ticks) {
     if (now < console.toneEnd) {
         flushScreen();
         console.host->sleepSeconds(console.toneEnd - now);
+        console.trapAskedAt = -std::numeric_limits<double>::infinity();
         stepBoundary();
     }
     const double seconds = ticks * TIMER_TICK_SECONDS;

@@ -3,6 +3,7 @@
 // Every service first passes the step boundary, where a pending Esc abort acts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,16 @@ void installEscapeTrap(EscapeAction action);
 // While held (the error handler), a pending abort waits instead of acting.
 void holdEscape(bool hold);
 // Acts on a pending abort unless held: the point between two steps of the program.
+// While the program works without waiting, the host is asked for a trapped Esc only
+// every few milliseconds; after every wait it is asked at once.
 void stepBoundary();
+// Counts the times the program asked for input (a wait or a look for a key): work
+// done between two counts is one operation of the user's. Read on every record
+// read, so inline.
+namespace detail {
+extern std::uint64_t inputWaitCount;
+}
+inline std::uint64_t inputWaits() { return detail::inputWaitCount; }
 
 // Screen.
 void setColours(int foreground, int background);
@@ -55,6 +65,9 @@ std::string waitKey();
 std::string pollKey();
 // Waits until a key is waiting or the time has passed, without reading it.
 void idle(double seconds);
+// Waits as long as it takes for a key to be waiting, without reading it; a trapped
+// Esc meanwhile acts at once.
+void idleUntilKey();
 // A typed line with echo, Backspace erasing, Enter ending it (with a line end). The
 // echo follows the writing rules: past column 80 it goes on in the next row, and
 // Backspace erases back across that wrap; up to 255 characters.

@@ -44,6 +44,7 @@ struct UnsyncedWrite {
 struct OpenFile {
     int fd = -1;
     std::string path;
+    std::uint64_t change = 0;  // see fileChangeCount
     // In the order written, so that writing them again leaves the latest bytes; a
     // write at an offset replaces an earlier one there.
     std::list<UnsyncedWrite> unsynced;
@@ -56,6 +57,14 @@ struct DiskState {
     std::size_t searchNext = 0;
     int openError = 0;  // errno behind the last refused open, 0 for none
 };
+
+}  // namespace
+
+// The source of change counts: it only ever grows, across runs too, so that no two
+// openings, closings or writes share a count.
+std::uint64_t detail::lastFileChange = 0;
+
+namespace {
 
 DiskState& disk() {
     static DiskState state;
@@ -264,7 +273,7 @@ int tryOpenFile(int number, const std::string& dosName) {
     int refusal = 0;
     const int fd = openOrCreate(mapped.path, refusal);
     if (fd < 0) return refusal;
-    disk().files[number] = OpenFile{fd, mapped.path, {}, {}};
+    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange, {}, {}};
     return 0;
 }
 
@@ -280,7 +289,10 @@ void openFile(int number, const std::string& dosName) {
 void closeFile(int number) {
     if (!validNumber(number)) return;
     OpenFile& file = disk().files[number];
-    if (file.fd >= 0) ::close(file.fd);
+    if (file.fd >= 0) {
+        ::close(file.fd);
+        ++detail::lastFileChange;
+    }
     file = OpenFile{};
 }
 
@@ -329,9 +341,44 @@ void readFileRecord(int number, long k, std::uint8_t* buffer) {
 
 void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability durability) {
     for (;;) {
+        openedFile(number).change = ++detail::lastFileChange;  // even a failed write may have changed it
         const int refusal = tryWriteRecord(openedFile(number), k, buffer, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
+    }
+}
+
+FileState fileState(int number) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        struct stat info {};
+        if (::fstat(file.fd, &info) == 0)
+            return FileState{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                             info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        raiseCondition(conditionForErrno(errno, HostOperation::READ_WRITE));
+    }
+}
+
+std::uint64_t fileChangeCount(int number) { return isFileOpen(number) ? disk().files[number].change : 0; }
+
+std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        std::size_t done = 0;
+        int error = 0;
+        while (done < size && error == 0) {
+            const ssize_t got = ::pread(file.fd, buffer + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+            if (got == 0) break;  // the end of the file
+            if (got > 0)
+                done += static_cast<std::size_t>(got);
+            else if (errno != EINTR)
+                error = errno;
+        }
+        if (error == 0) {
+            std::memset(buffer + done, 0, size - done);  // beyond the end: zeros
+            return done;
+        }
+        raiseCondition(conditionForErrno(error, HostOperation::READ_WRITE));
     }
 }
 
@@ -509,23 +556,11 @@ void printEndLine() { sendToPrinter("", true); }
 
 std::string hostPath(const std::string& dosName) { return mappedPath(dosName); }
 
-void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
-    for (;;) {
-        const OpenFile& file = openedFile(number);
-        int refusal = takeFault(FaultSite::READ);
-        if (refusal == 0 && offset < 0) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
-        if (refusal == 0) {
-            if (fullRead(file.fd, buffer, size, offset)) return;
-            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
-        }
-        raiseCondition(refusal);
-    }
-}
-
 void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
                     Durability durability) {
     for (;;) {
         OpenFile& file = openedFile(number);
+        file.change = ++detail::lastFileChange;  // even a failed write may have changed it
         const int refusal =
             offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteAt(file, offset, buffer, size, durability);
         if (refusal == 0) return;

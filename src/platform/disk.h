@@ -41,6 +41,31 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer,
 // sync the retry writes again what the failed sync may have lost.
 void syncFile(int number);
 
+// Which file is open under a number, how long it is and when it last changed.
+struct FileState {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t length = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+// The state of an open file as the file system tells it now; no planned failure
+// applies, as this is a check and no operation of the program's.
+FileState fileState(int number);
+// A count that changes whenever a file is opened or closed under the number or
+// written through these services; 0 while none is open.
+std::uint64_t fileChangeCount(int number);
+// The latest of all change counts: unchanged, no file was opened, closed or written.
+// Read on every record read, so inline.
+namespace detail {
+extern std::uint64_t lastFileChange;
+}
+inline std::uint64_t lastFileChange() { return detail::lastFileChange; }
+// Reads up to `size` bytes of an open file from `offset`: the count read, fewer at
+// its end, beyond which the buffer is zeros.
+std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size);
+
 void deleteFile(const std::string& dosName);
 void renameFile(const std::string& fromDosName, const std::string& toDosName);
 // Renames a finished file over the target in one step and makes that durable. Sync
@@ -65,13 +90,7 @@ void printEndLine();
 // The host path of a DOS name (for tests and diagnostics); raises on bad names.
 std::string hostPath(const std::string& dosName);
 
-}  // namespace platform
-
-namespace platform {
-
-// Raw bytes of an open file, for rewrites that keep what lies beyond the records:
-// reads `size` bytes at a byte offset, those beyond the end of the file as zeros.
-void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size);
+// Raw bytes of an open file, for rewrites that keep what lies beyond the records.
 // Writes `size` bytes at a byte offset; a write that fails leaves the file's length as it was.
 void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
                     Durability durability = Durability::SYNCED);

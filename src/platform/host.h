@@ -30,7 +30,8 @@ public:
     virtual std::optional<KeyPress> pollKey() = 0;
     // Waits as long as it takes for the next key press.
     virtual KeyPress waitKey() = 0;
-    // Waits until a key press is waiting or the time has passed, without taking it.
+    // Waits until a key press is waiting or the time has passed, without taking it;
+    // an infinite time waits for the key alone, without waking before it.
     virtual void waitForInput(double seconds) = 0;
     // Takes a trapped Esc press out of the input if one is waiting there.
     virtual bool takeTrappedEscape() = 0;

@@ -14,7 +14,6 @@ namespace ui {
 
 namespace {
 
-constexpr double POLL_SECONDS = 0.02;
 constexpr int MONOCHROME_BOTTOM_LINE = 12;
 constexpr int COLOUR_BOTTOM_LINE = 7;
 
@@ -30,12 +29,12 @@ struct Editor {
 
 int columnOf(const Editor& editor) { return editor.firstColumn + editor.position - 1; }
 
-// Waits for a key by polling, so that an Esc acts at once.
+// Waits for a key without taking a trapped Esc into it, so that an Esc acts at once.
 int waitKeyCode() {
     for (;;) {
         const std::string key = platform::pollKey();
         if (!key.empty()) return keyCode(key);
-        platform::idle(POLL_SECONDS);
+        platform::idleUntilKey();
     }
 }
 

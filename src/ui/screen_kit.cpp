@@ -19,7 +19,6 @@ constexpr char BOTTOM_LEFT = static_cast<char>(200);
 constexpr char BOTTOM_RIGHT = static_cast<char>(188);
 constexpr char DIVIDER_LEFT = static_cast<char>(204);
 constexpr char DIVIDER_RIGHT = static_cast<char>(185);
-constexpr double POLL_SECONDS = 0.02;
 constexpr long INTEGER_MAX = 32767;
 
 void putCharacter(int row, int column, char ch) { writeAt(row, column, std::string_view(&ch, 1)); }
@@ -88,7 +87,7 @@ std::string readYesNo() { return readKeyUpper() == "Y" ? "Y" : "N"; }
 void waitAnyKey() {
     while (!platform::pollKey().empty()) {
     }
-    while (platform::pollKey().empty()) platform::idle(POLL_SECONDS);
+    while (platform::pollKey().empty()) platform::idleUntilKey();
     soundUp();
 }
 

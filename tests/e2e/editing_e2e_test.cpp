@@ -1,5 +1,6 @@
 // The real program on a terminal: a vocable with an umlaut typed into the entry
-// form as UTF-8, shown as its glyph, and stored as its code-page-437 byte.
+// form as UTF-8, shown as its glyph, and stored as its code-page-437 byte; Esc at a
+// one-key question and in a field.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +59,32 @@ TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
 
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
               testing_support::recordBytes(1, "M\x84" "dchen", "die", "girl", "the"));
+}
+
+// At a one-key question the Esc waits for the key and voids it; in a field it acts
+// at once, though the editor sleeps until a key comes.
+TEST(TerminalEditing, EscAtAKeyReadAndInAFieldLeadsToTheMainMenu) {
+    TerminalSession terminal;
+    e2e::reachMainMenu(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    terminal.send("\x1b");
+    terminal.pump(0.3);
+    EXPECT_EQ(terminal.text(21, 3, 15), "WARNING MESSAGE") << "the question still waits for its key";
+    terminal.send("y");
+    ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
+
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    terminal.send("n");
+    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    terminal.send("ab");
+    ASSERT_TRUE(terminal.waitForText(10, 30, "ab"));
+    ASSERT_NE(terminal.text(22, 30, 37), e2e::PROMPT);
+    terminal.send("\x1b");
+    EXPECT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
+    EXPECT_EQ(terminal.text(3, 11, 58), "   MAIN MENU <LINGOTRAXER> Professional Learning System   ");
 }
 
 }  // namespace

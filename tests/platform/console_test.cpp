@@ -1,6 +1,9 @@
 // Console services on the scripted host: the integer forms, the typed line, the
-// tone queue and the rounding rule.
+// tone queue, the Esc trap at work and in a polling loop, and the rounding rule.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
 
 #include "platform/console.h"
 #include "support/virtual_host.h"
@@ -8,6 +11,8 @@
 namespace {
 
 using testing_support::VirtualHost;
+
+struct EscapeActed {};
 
 class ConsoleTest : public ::testing::Test {
 protected:
@@ -102,6 +107,43 @@ TEST_F(ConsoleTest, WorkWithoutWaitsStillShowsTheScreenAtIntervals) {
     host.sleepSeconds(0.06);             // long work, measured on the host's clock
     platform::writeText("still");
     EXPECT_EQ(host.showCount(), shows + 1);
+}
+
+TEST_F(ConsoleTest, WorkAtOneMomentLooksForATrappedEscOnce) {
+    platform::installEscapeTrap([] { throw EscapeActed{}; });
+    const int before = host.trapChecks();
+    for (int row = 1; row <= 24; ++row) {
+        platform::locate(row, 1);
+        for (int column = 1; column <= 80; ++column) platform::writeText("x");
+    }
+    EXPECT_EQ(host.trapChecks() - before, 1);
+}
+
+// Busy work that never waits, and a polling loop paced by silent tones: the Esc
+// acts a few milliseconds after it came at the latest.
+TEST_F(ConsoleTest, TrappedEscActsWithinMillisecondsInWorkAndInAPollingLoop) {
+    const std::pair<const char*, void (*)(VirtualHost&)> loops[] = {
+        {"work", [](VirtualHost& h) {
+             platform::writeText("x");
+             h.sleepSeconds(0.0001);
+         }},
+        {"polling", [](VirtualHost&) {
+             if (!platform::pollKey().empty()) throw std::logic_error("a key came");
+             platform::tone(30000, 0.05);
+         }},
+    };
+    for (const auto& [name, step] : loops) {
+        VirtualHost fresh;
+        platform::installHost(&fresh);
+        platform::installEscapeTrap([] { throw EscapeActed{}; });
+        fresh.pressEscape(0.5);
+        try {
+            for (;;) step(fresh);
+        } catch (const EscapeActed&) {
+        }
+        EXPECT_GE(fresh.now(), 0.5) << name;
+        EXPECT_LT(fresh.now(), 0.5 + 0.004) << name;
+    }
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour) {

@@ -77,6 +77,7 @@ std::optional<platform::KeyPress> VirtualHost::pollKey() {
 }
 
 platform::KeyPress VirtualHost::waitKey() {
+    ++waits_;
     releaseDueKeys();
     while (buffer_.empty()) {
         if (script_.empty()) endScript();
@@ -89,6 +90,7 @@ platform::KeyPress VirtualHost::waitKey() {
 }
 
 void VirtualHost::waitForInput(double seconds) {
+    ++waits_;
     releaseDueKeys();
     if (!buffer_.empty()) return;
     if (script_.empty()) endScript();
@@ -96,6 +98,7 @@ void VirtualHost::waitForInput(double seconds) {
 }
 
 bool VirtualHost::takeTrappedEscape() {
+    ++trapChecks_;
     releaseDueKeys();
     for (auto it = buffer_.begin(); it != buffer_.end(); ++it) {
         if (it->trappedEscape) {

@@ -75,6 +75,9 @@ public:
     // Keys of the script not yet typed.
     std::size_t keysToCome() const { return script_.size(); }
     int showCount() const { return showCount_; }
+    // Times the program looked for a trapped Esc, and times it waited for input.
+    int trapChecks() const { return trapChecks_; }
+    int waits() const { return waits_; }
 
     void show(const platform::ScreenModel& screen) override;
     std::optional<platform::KeyPress> pollKey() override;
@@ -114,6 +117,8 @@ private:
     bool monochrome_ = false;
     double midnightOffset_ = 36000.0;
     int showCount_ = 0;
+    int trapChecks_ = 0;
+    int waits_ = 0;
 };
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "editing/scripted_keys.h"
 #include "platform/console.h"
 #include "support/program_run.h"
+#include "support/virtual_host.h"
 #include "ui/field_editor.h"
 
 namespace {
@@ -161,6 +162,25 @@ TEST(FieldEditor, ReprintsOnlyWhatChanged) {
         EXPECT_EQ(program.text(10, 31, 1) == "#", reprint.markBeforeKept) << reprint.name;
         EXPECT_EQ(program.text(10, 45, 1) == "#", reprint.markAfterKept) << reprint.name;
     }
+}
+
+struct EscapeActed {};
+
+TEST(FieldEditor, SleepsUntilTheNextKeyAndActsOnEscTheMomentItComes) {
+    testing_support::VirtualHost host;
+    platform::installHost(&host);
+    platform::installEscapeTrap([] { throw EscapeActed{}; });
+    host.type("a");
+    host.pressEscape(30.0);
+    host.type("b");
+    std::string text;
+    int key = 0;
+    platform::locate(10, 0);
+    EXPECT_THROW(ui::editField(text, FIELD_COLUMN, FIELD_COLUMN + FIELD_WIDTH - 1, key), EscapeActed);
+    EXPECT_DOUBLE_EQ(host.now(), 31.0);
+    EXPECT_LE(host.waits(), 3) << "the editor woke while no key came";
+    EXPECT_EQ(host.keysToCome(), 1u);
+    EXPECT_EQ(platform::screen().rowText(10).substr(FIELD_COLUMN - 1, 1), "a");
 }
 
 TEST(FieldEditor, KeyCodesOfKeyTexts) {

@@ -175,6 +175,13 @@ TEST_F(ScreenKitTest, EscAtWaitAnyKeyActsAtOnce) {
     EXPECT_EQ(host.keysToCome(), 1u);  // "z" was not needed to get out
 }
 
+TEST_F(ScreenKitTest, WaitAnyKeySleepsUntilTheKey) {
+    host.typeKey("k", 60.0);
+    ui::waitAnyKey();
+    EXPECT_DOUBLE_EQ(host.tones().front().at, 60.0);
+    EXPECT_LE(host.waits(), 2) << "the wait woke while no key came";
+}
+
 TEST_F(ScreenKitTest, EscAtAKeyReadWaitsForTheKeyAndVoidsIt) {
     platform::installEscapeTrap([] { throw EscapeActed{}; });
     host.pressEscape();

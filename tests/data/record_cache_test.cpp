@@ -1,0 +1,122 @@
+// Records read through the cache are what the file holds at each operation: after
+// the program's own writes, after another process wrote to the file meanwhile, and
+// after the data file was replaced and opened again.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "data/vocable_record.h"
+#include "platform/conditions.h"
+#include "platform/console.h"
+#include "platform/disk.h"
+#include "support/program_run.h"
+#include "support/virtual_host.h"
+
+namespace {
+
+using testing_support::recordBytes;
+using testing_support::TempDirectory;
+
+class RecordCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::installHost(&host);
+        platform::resetDisk();
+        data::resetDataFileState();
+        directory.writeFile("VOCABLE.DAT", recordBytes(1, "eins", "", "one", "") + recordBytes(1, "zwei", "", "two", "") +
+                                               recordBytes(1, "drei", "", "three", ""));
+        data::openDataFile();
+        for (long k = 1; k <= data::recordCount(); ++k) data::readRecord(k);  // every record in the cache
+    }
+    void TearDown() override { platform::resetDisk(); }
+
+    // The user presses a key: the next operation begins.
+    void nextOperation() {
+        host.type("k");
+        platform::waitKey();
+    }
+    std::string vocable1Of(long k) {
+        data::readRecord(k);
+        return data::trimmedField(data::record.vocable1);
+    }
+    // Another process does something to the data file and ends.
+    void otherProcess(const std::function<void(int fd)>& work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open("VOCABLE.DAT", O_RDWR);
+            if (fd < 0) ::_exit(1);
+            work(fd);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    static void writeRecordAt(int fd, long k, const std::string& bytes) {
+        (void)!::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>((k - 1) * 122));
+    }
+
+    testing_support::VirtualHost host;
+    TempDirectory directory;
+};
+
+TEST_F(RecordCacheTest, OwnWriteAndAnotherProcessesAppendAreBothSeenByTheNextOperation) {
+    data::record = data::VocableRecord();
+    data::storeField(data::record.vocable1, "mine");
+    data::writeRecord(2);
+    otherProcess([](int fd) {
+        writeRecordAt(fd, 1, recordBytes(1, "theirs", "", "", ""));
+        writeRecordAt(fd, 4, recordBytes(1, "added", "", "", ""));
+    });
+    nextOperation();
+    EXPECT_EQ(data::recordCount(), 4);
+    EXPECT_EQ(vocable1Of(1), "theirs");
+    EXPECT_EQ(vocable1Of(2), "mine");
+    EXPECT_EQ(vocable1Of(3), "drei");
+    EXPECT_EQ(vocable1Of(4), "added");
+}
+
+TEST_F(RecordCacheTest, AnotherProcessesLaterOverwriteOfTheSameLengthIsSeenByTheNextOperation) {
+    data::record = data::VocableRecord();
+    data::storeField(data::record.vocable1, "mine");
+    data::writeRecord(1);
+    otherProcess([](int fd) {
+        writeRecordAt(fd, 3, recordBytes(1, "theirs", "", "", ""));
+        // Its write comes a moment later than the program's, as a user's would.
+        struct stat info {};
+        ::fstat(fd, &info);
+        timespec times[2] = {info.st_atim, info.st_mtim};
+        times[1].tv_sec += 1;
+        ::futimens(fd, times);
+    });
+    nextOperation();
+    EXPECT_EQ(vocable1Of(1), "mine");
+    EXPECT_EQ(vocable1Of(3), "theirs");
+}
+
+TEST_F(RecordCacheTest, FileShortenedByAnotherProcessIsReadAsItIsNow) {
+    otherProcess([](int fd) {
+        (void)!::ftruncate(fd, 122);
+        writeRecordAt(fd, 2, recordBytes(1, "new", "", "", ""));
+    });
+    nextOperation();
+    EXPECT_EQ(data::recordCount(), 2);
+    EXPECT_EQ(vocable1Of(1), "eins");
+    EXPECT_EQ(vocable1Of(2), "new");
+}
+
+TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
+    directory.writeFile("VOCABLE.TMP", recordBytes(1, "sorted", "", "", ""));
+    platform::replaceFile("VOCABLE.TMP", "VOCABLE.DAT");
+    platform::closeFile(data::DATA_FILE);
+    data::openDataFile();
+    EXPECT_EQ(data::recordCount(), 1);
+    EXPECT_EQ(vocable1Of(1), "sorted");
+}
+
+}  // namespace
