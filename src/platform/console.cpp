@@ -17,6 +17,8 @@ struct ConsoleState {
     ScreenModel screen;
     std::uint64_t shownVersion = ~0ULL;
     EscapeAction escapeAction = nullptr;
+    RefusalAction refusalAction = nullptr;
+    bool textInput = false;  // the read waiting is one of text
     bool escapePending = false;
     int holdDepth = 0;
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
@@ -41,12 +43,25 @@ bool isTypable(const std::string& key) {
     return code >= 32 && code != 127;
 }
 
+// Whether a key reaches the read that waits: a refused character is signalled and a
+// paste counts only where text is read.
+bool reachesRead(const KeyPress& key) {
+    const ConsoleState& console = state();
+    if (key.pasted && !console.textInput) return false;
+    if (!key.refused) return true;
+    if (console.refusalAction != nullptr) console.refusalAction();
+    return false;
+}
+
 // Waits for a key; a trapped Esc meanwhile only becomes a pending abort.
 std::string waitKeyHoldingEscape() {
     flushScreen();
     for (;;) {
         KeyPress key = host().waitKey();
-        if (!key.trappedEscape) return key.text;
+        if (!key.trappedEscape) {
+            if (reachesRead(key)) return key.text;
+            continue;
+        }
         if (state().escapeAction == nullptr) return "\x1b";
         state().escapePending = true;
     }
@@ -73,6 +88,12 @@ void installEscapeTrap(EscapeAction action) {
     state().escapeAction = action;
     state().escapePending = false;
 }
+
+void installRefusalSignal(RefusalAction action) { state().refusalAction = action; }
+
+TextInput::TextInput() : outer_(state().textInput) { state().textInput = true; }
+
+TextInput::~TextInput() { state().textInput = outer_; }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
 
@@ -159,13 +180,18 @@ std::string waitKey() {
 
 std::string pollKey() {
     stepBoundary();
-    std::optional<KeyPress> key = host().pollKey();
-    if (!key) return "";
-    if (!key->trappedEscape) return key->text;
-    if (state().escapeAction == nullptr) return "\x1b";
-    state().escapePending = true;
-    stepBoundary();
-    return "";
+    for (;;) {
+        std::optional<KeyPress> key = host().pollKey();
+        if (!key) return "";
+        if (!key->trappedEscape) {
+            if (reachesRead(*key)) return key->text;
+            continue;
+        }
+        if (state().escapeAction == nullptr) return "\x1b";
+        state().escapePending = true;
+        stepBoundary();
+        return "";
+    }
 }
 
 void idle(double seconds) {
@@ -177,6 +203,7 @@ void idle(double seconds) {
 
 std::string readLine() {
     stepBoundary();
+    const TextInput typing;
     std::string line;
     for (;;) {
         const std::string key = waitKeyHoldingEscape();
@@ -217,6 +244,11 @@ void tone(double hertz, double ticks) {
     const double seconds = ticks * TIMER_TICK_SECONDS;
     console.host->startTone(hertz, seconds);
     console.toneEnd = console.host->monotonicSeconds() + seconds;
+}
+
+void bell() {
+    stepBoundary();
+    host().bell();
 }
 
 double secondsSinceMidnight() {

@@ -182,6 +182,7 @@ int keyCode(const std::string& keyText) {
 }
 
 void editField(std::string& text, int firstColumn, int lastColumn, int& key) {
+    const platform::TextInput typing;  // a paste types into the field
     Editor editor = startEditor(text, firstColumn, lastColumn);
     // Every call starts in overwrite mode, so the cursor shows that shape from the start.
     setModeShape(editor);

@@ -1,5 +1,6 @@
 // The real program on a terminal: a vocable with an umlaut typed into the entry
-// form as UTF-8, shown as its glyph, and stored as its code-page-437 byte.
+// form as UTF-8, shown as its glyph, and stored as its code-page-437 byte; pasted
+// text that is typing and never answers; characters the code page lacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,14 +24,23 @@ std::string fileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
-    TerminalSession terminal;
+// Main menu item 1, the duplicate warning answered No, the empty form waiting.
+void openEntryForm(TerminalSession& terminal) {
     e2e::reachMainMenu(terminal);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
     terminal.send("1");
     ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
     terminal.send("n");
     ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    terminal.settle();
+}
+
+std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
 
     terminal.send("M\xc3\xa4" "dchenx\x7f");  // the terminal's Backspace takes the x back
     ASSERT_TRUE(terminal.waitForText(10, 30, "M\u00e4dchen "));
@@ -58,6 +68,49 @@ TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
 
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
               testing_support::recordBytes(1, "M\x84" "dchen", "die", "girl", "the"));
+}
+
+TEST(TerminalEditing, PastedLinesAreTypingThatNeverEndsTheFieldOrAnswers) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send(pasted("Katze\ndie\ncat\nthe\nyes"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes             "));
+    terminal.settle();
+    EXPECT_EQ(terminal.cursor().row, 10);  // still in field 1
+    EXPECT_EQ(terminal.cursor().column, 47);
+    EXPECT_EQ(terminal.text(12, 30, 30), std::string(30, ' '));
+    EXPECT_NE(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
+
+    // A tab is a blank; past the field's end a paste goes on as typing does, each
+    // further character taking the field's last place.
+    terminal.send(pasted("\t12345678901234567890"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes 123456789010"));
+    terminal.settle();
+    EXPECT_EQ(terminal.cursor().row, 10);
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
+}
+
+TEST(TerminalEditing, DecomposedLetterIsComposedAndACharacterOutsideTheCodePageIsNotEntered) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send(pasted("Ba\xcc\x88r"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "B\u00e4r "));
+    terminal.send("\r");
+    terminal.send("d\xe2\x82\xac" "er\r");  // the euro sign: nothing enters
+    ASSERT_TRUE(terminal.waitForText(12, 30, "der "));
+    terminal.send("bear\r");
+    terminal.send("the\r");
+    ASSERT_TRUE(terminal.waitForText(21, 22, "Input correct  (Yes/No)  ?"));
+    terminal.send(pasted("y"));  // a paste answers no question
+    terminal.settle();
+    EXPECT_EQ(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
+    terminal.send("y");
+    ASSERT_TRUE(terminal.waitForText(21, 30, "Vocable Nr. 1 has been saved !"));
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
+              testing_support::recordBytes(1, "B\x84r", "der", "bear", "the"));
 }
 
 }  // namespace

@@ -193,9 +193,12 @@ std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem)
     profile.lastCellSafe = !flag("am") || !noWrap.empty() || flag("xenl");
     profile.keys = keySequences();
 
+    profile.audibleBell = capability("bel").empty() ? "\a" : capability("bel");
+
     // xterm's metaSendsEscape makes Alt a prefix Esc; it is saved and put back.
-    const std::string metaOn = linuxConsole ? "" : "\x1b[?1036s\x1b[?1036h";
-    const std::string metaBack = linuxConsole ? "" : "\x1b[?1036r";
+    // Bracketed paste marks pasted text, so that it is typed and never answers.
+    const std::string metaOn = linuxConsole ? "" : "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+    const std::string metaBack = linuxConsole ? "" : "\x1b[?2004l\x1b[?1036r";
     const std::string alternate = capability("smcup");
     const std::string normal = capability("rmcup");
     profile.enter = alternate + capability("smkx") + metaOn + noWrap + profile.hideCursor +

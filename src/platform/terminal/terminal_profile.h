@@ -21,6 +21,7 @@ struct TerminalProfile {
     std::string showCursor;
     std::string blockCursor;      // shape of a full block ("" when it cannot be set)
     std::string underlineCursor;  // shape of a thin underline
+    std::string audibleBell;      // rings the bell
     std::function<std::string(int row, int column)> moveTo;  // rows and columns from 1
     std::array<std::string, 256> attributes;  // sets the look of each DOS attribute
     ColourDepth depth = ColourDepth::NONE;
