@@ -75,7 +75,10 @@ void VirtualHost::advance(double seconds) {
 
 void VirtualHost::endScript() { throw ScriptEnded{}; }
 
-void VirtualHost::show(const platform::ScreenModel&) { ++showCount_; }
+void VirtualHost::show(const platform::ScreenModel& screen) {
+    ++showCount_;
+    if (showObserver_) showObserver_(screen);
+}
 
 std::optional<platform::KeyPress> VirtualHost::pollKey() {
     releaseDueKeys();

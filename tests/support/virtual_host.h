@@ -80,6 +80,8 @@ public:
     // Keys of the script not yet typed.
     std::size_t keysToCome() const { return script_.size(); }
     int showCount() const { return showCount_; }
+    // Called with every screen the program shows, from now on.
+    void observeShows(std::function<void(const platform::ScreenModel&)> observer) { showObserver_ = std::move(observer); }
 
     void show(const platform::ScreenModel& screen) override;
     std::optional<platform::KeyPress> pollKey() override;
@@ -121,6 +123,7 @@ private:
     double midnightOffset_ = 36000.0;
     int showCount_ = 0;
     int bells_ = 0;
+    std::function<void(const platform::ScreenModel&)> showObserver_;
 };
 
 }  // namespace testing_support
