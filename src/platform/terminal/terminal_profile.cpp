@@ -66,18 +66,36 @@ struct LookCapabilities {
     std::string setab = rawCapability("setab");
 };
 
-// The sequence that gives a cell the look of one attribute, from a reset.
-std::string attributeSequence(const LookCapabilities& look, std::uint8_t attribute, ColourDepth depth) {
+// The look of one attribute, in parts and whole from a reset.
+AttributeLook lookOf(const LookCapabilities& look, std::uint8_t attribute, ColourDepth depth) {
     const CellStyle style = styleOf(attribute, depth);
-    std::string out = look.reset;
-    if (style.bold) out += look.bold;
-    if (style.blink) out += look.blink;
-    if (style.reverse) out += look.reverse;
-    if (style.foreground >= 0) out += withParameters(look.setaf, style.foreground);
-    if (style.background >= 0) out += withParameters(look.setab, style.background);
-    if (depth == ColourDepth::DIRECT)
-        out += directColour(38, style.foregroundRgb) + directColour(48, style.backgroundRgb);
-    return mergeSgr(out);
+    AttributeLook out;
+    if (style.bold) out.bold = look.bold;
+    if (style.blink) out.blink = look.blink;
+    if (style.reverse) out.reverse = look.reverse;
+    if (style.foreground >= 0) out.foreground = withParameters(look.setaf, style.foreground);
+    if (style.background >= 0) out.background = withParameters(look.setab, style.background);
+    if (depth == ColourDepth::DIRECT) {
+        out.foreground = directColour(38, style.foregroundRgb);
+        out.background = directColour(48, style.backgroundRgb);
+    }
+    out.whole = mergeSgr(look.reset + out.bold + out.blink + out.reverse + out.foreground + out.background);
+    return out;
+}
+
+// A capability with one number, as a function; empty when the terminal has none.
+std::function<std::string(int)> withNumber(const char* name) {
+    const std::string raw = rawCapability(name);
+    if (raw.empty()) return {};
+    return [raw](int number) { return withParameters(raw, number); };
+}
+
+// Erasing in the look's background, where the terminal has it (bce).
+void setErasing(TerminalProfile& profile, const std::string& clear) {
+    if (!flag("bce")) return;
+    profile.clearInLook = clear;
+    profile.clearToLineEnd = capability("el");
+    profile.eraseCharacters = withNumber("ech");
 }
 
 ColourDepth depthOfTerminal() {
@@ -177,20 +195,25 @@ std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem)
     const bool linuxConsole = name.starts_with("linux");
     TerminalProfile profile;
     profile.moveTo = [cup](int row, int column) { return withParameters(cup, row - 1, column - 1); };
+    profile.moveRight = withNumber("cuf");
+    const std::function<std::string(int)> hpa = withNumber("hpa");
+    if (hpa) profile.moveToColumn = [hpa](int column) { return hpa(column - 1); };
     profile.depth = depthOfTerminal();
     const LookCapabilities look;
     for (int attribute = 0; attribute < 256; ++attribute)
-        profile.attributes[static_cast<std::size_t>(attribute)] =
-            attributeSequence(look, static_cast<std::uint8_t>(attribute), profile.depth);
+        profile.looks[static_cast<std::size_t>(attribute)] =
+            lookOf(look, static_cast<std::uint8_t>(attribute), profile.depth);
     const std::string& reset = look.reset;
     const std::string clear = capability("clear").empty() ? "\x1b[H\x1b[2J" : capability("clear");
     profile.clearScreen = reset + clear;
+    setErasing(profile, clear);
     profile.hideCursor = capability("civis");
     profile.showCursor = capability("cnorm");
     std::string restoreShape;
     setCursorShapes(profile, linuxConsole, restoreShape);
     const std::string noWrap = capability("rmam");
     profile.lastCellSafe = !flag("am") || !noWrap.empty() || flag("xenl");
+    profile.wrapKeepsRow = profile.lastCellSafe;  // for the same reason: no wrap before the next character
     profile.keys = keySequences();
 
     profile.audibleBell = capability("bel").empty() ? "\a" : capability("bel");
