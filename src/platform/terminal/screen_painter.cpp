@@ -166,12 +166,16 @@ void ScreenPainter::paintOutside(std::string& out) {
 }
 
 void ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out) {
-    for (int column = 1; column <= SCREEN_COLUMNS;) {
+    int lastChange = 0;
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+        if (changed(model, row, column)) lastChange = column;
+    int eraseFrom = 1;  // the first column where an erase may pay
+    for (int column = 1; column <= lastChange;) {
         if (!changed(model, row, column) || unsafeCell(row, column)) {
             ++column;
             continue;
         }
-        const int erased = eraseBlanks(model, row, column, out);
+        const int erased = column >= eraseFrom ? eraseBlanks(model, row, column, lastChange, eraseFrom, out) : 0;
         if (erased > 0) {
             column += erased;
             continue;
@@ -182,35 +186,45 @@ void ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out
     }
 }
 
-int ScreenPainter::eraseBlanks(const ScreenModel& model, int row, int column, std::string& out) {
+int ScreenPainter::eraseBlanks(const ScreenModel& model, int row, int column, int lastChange, int& eraseFrom,
+                               std::string& out) {
     const Cell& blank = model.cell(row, column);
-    if (!isBlank(blank) || !erasable(blank.attr)) return 0;
-    int end = column;  // the run of like blanks, and the last of it the terminal lacks
-    int lastChanged = column;
-    while (end < SCREEN_COLUMNS && model.cell(row, end + 1) == blank)
-        if (changed(model, row, ++end)) lastChanged = end;
-    bool laterChanges = false;
-    for (int after = end + 1; after <= SCREEN_COLUMNS && !laterChanges; ++after)
-        laterChanges = changed(model, row, after);
-    const int length = lastChanged - column + 1;
-    const bool toRightEdge = end == SCREEN_COLUMNS && columnOffset_ + SCREEN_COLUMNS == columns_;
+    if (!canErase() || !isBlank(blank) || !erasable(blank.attr)) return 0;
+    BlankRun run{column, column, column};
+    while (run.end < SCREEN_COLUMNS && model.cell(row, run.end + 1) == blank)
+        if (changed(model, row, ++run.end)) run.lastChanged = run.end;
+    // Where erasing from the run's start does not pay, it may from further in.
+    eraseFrom = run.end + 1;
+    for (int start = column; start <= run.lastChanged; ++start) {
+        const std::string erase = erasure(run, start, lastChange > run.end);
+        if (erase.empty()) continue;
+        if (start > column) {
+            eraseFrom = start;
+            return 0;
+        }
+        moveTo(row, column, model, out);
+        setLook(blank.attr, out);
+        out += erase;
+        const int done = erase == profile_.clearToLineEnd ? SCREEN_COLUMNS : run.lastChanged;
+        for (int at = column; at <= done; ++at) {
+            shown_[cellIndex(row, at)] = blank;
+            known_.set(cellIndex(row, at));
+        }
+        return done - column + 1;
+    }
+    return 0;
+}
+
+std::string ScreenPainter::erasure(const BlankRun& run, int start, bool laterChanges) const {
+    const int length = run.lastChanged - start + 1;
+    const bool toRightEdge = run.end == SCREEN_COLUMNS && columnOffset_ + SCREEN_COLUMNS == columns_;
     std::string erase;
     if (toRightEdge && !profile_.clearToLineEnd.empty()) erase = profile_.clearToLineEnd;
     else if (profile_.eraseCharacters) erase = profile_.eraseCharacters(length);
-    else return 0;
-    // An erase leaves the cursor at the run's start; writing the blanks moves it on.
+    // An erase leaves the cursor at its start; writing the blanks moves it on.
     std::size_t cost = erase.size();
     if (laterChanges) cost += profile_.moveRight ? profile_.moveRight(length).size() : ADDRESS_BYTES;
-    if (cost >= static_cast<std::size_t>(length)) return 0;
-    moveTo(row, column, model, out);
-    setLook(blank.attr, out);
-    out += erase;
-    const int done = erase == profile_.clearToLineEnd ? SCREEN_COLUMNS : lastChanged;
-    for (int at = column; at <= done; ++at) {
-        shown_[cellIndex(row, at)] = blank;
-        known_.set(cellIndex(row, at));
-    }
-    return done - column + 1;
+    return cost < static_cast<std::size_t>(length) ? erase : std::string();
 }
 
 void ScreenPainter::paintCell(int row, int column, const Cell& cell, std::string& out) {
@@ -307,10 +321,14 @@ bool ScreenPainter::changed(const ScreenModel& model, int row, int column) const
     return !known_[index] || shown_[index] != model.cell(row, column);
 }
 
+bool ScreenPainter::canErase() const { return !profile_.clearToLineEnd.empty() || bool(profile_.eraseCharacters); }
+
 bool ScreenPainter::erasable(int attribute) const {
-    // An erase gives a cell the look's colours, but not its bold, blink or reverse.
+    // An erase gives a cell the look's colours; a terminal may leave out its flags.
+    // Bold shows nothing on a blank; blink may (some consoles show it as a bright
+    // background), and reverse changes the colours.
     const AttributeLook& look = profile_.looks[static_cast<std::size_t>(attribute)];
-    return look.bold.empty() && look.blink.empty() && look.reverse.empty();
+    return look.blink.empty() && look.reverse.empty();
 }
 
 bool ScreenPainter::unsafeCell(int row, int column) const {

@@ -44,9 +44,19 @@ private:
     void paintOutside(std::string& out);
     // Every cell of the row that differs from what the terminal shows.
     void paintRow(const ScreenModel& model, int row, std::string& out);
+    // A run of like blanks on a row, and the last of it that the terminal lacks.
+    struct BlankRun {
+        int start, end, lastChanged;
+    };
     // Erases the run of blanks at the cell where that is cheaper than writing it;
-    // the number of cells done, 0 when it is not.
-    int eraseBlanks(const ScreenModel& model, int row, int column, std::string& out);
+    // the number of cells done, 0 when it is not, and then in eraseFrom where in
+    // the run it would be. lastChange is the row's last cell the terminal lacks.
+    int eraseBlanks(const ScreenModel& model, int row, int column, int lastChange, int& eraseFrom, std::string& out);
+    // The bytes that erase the run from `start` on, where that is cheaper than
+    // writing its blanks; "" where it is not.
+    std::string erasure(const BlankRun& run, int start, bool laterChanges) const;
+    // True when the terminal can erase in the look's colours.
+    bool canErase() const;
     // One cell at the terminal's cursor, in its attribute.
     void paintCell(int row, int column, const Cell& cell, std::string& out);
     // Makes the terminal write in the attribute's look, sending what changes.

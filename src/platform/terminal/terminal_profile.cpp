@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string_view>
 
 // After the standard headers: term.h defines macros with common names.
@@ -83,11 +85,27 @@ AttributeLook lookOf(const LookCapabilities& look, std::uint8_t attribute, Colou
     return out;
 }
 
-// A capability with one number, as a function; empty when the terminal has none.
+// A capability with one number, as a function that makes each string once; empty
+// when the terminal has none.
 std::function<std::string(int)> withNumber(const char* name) {
     const std::string raw = rawCapability(name);
     if (raw.empty()) return {};
-    return [raw](int number) { return withParameters(raw, number); };
+    auto made = std::make_shared<std::map<int, std::string>>();
+    return [raw, made](int number) {
+        auto [at, isNew] = made->try_emplace(number);
+        if (isNew) at->second = withParameters(raw, number);
+        return at->second;
+    };
+}
+
+// The cursor address of a cell, made once for each cell.
+std::function<std::string(int, int)> cursorAddress(const std::string& cup) {
+    auto made = std::make_shared<std::map<std::pair<int, int>, std::string>>();
+    return [cup, made](int row, int column) {
+        auto [at, isNew] = made->try_emplace(std::pair{row, column});
+        if (isNew) at->second = withParameters(cup, row - 1, column - 1);
+        return at->second;
+    };
 }
 
 // Erasing in the look's background, where the terminal has it (bce).
@@ -194,7 +212,7 @@ std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem)
     }
     const bool linuxConsole = name.starts_with("linux");
     TerminalProfile profile;
-    profile.moveTo = [cup](int row, int column) { return withParameters(cup, row - 1, column - 1); };
+    profile.moveTo = cursorAddress(cup);
     profile.moveRight = withNumber("cuf");
     const std::function<std::string(int)> hpa = withNumber("hpa");
     if (hpa) profile.moveToColumn = [hpa](int column) { return hpa(column - 1); };
