@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -73,13 +75,20 @@ void syncDirectory(const std::string& path) {
     ::close(fd);
 }
 
+// The path a created file has: a symbolic link's target where there is one.
+std::string createdPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
 // Opens for reading and writing, creating the file when it is missing; -1 and errno
-// on failure.
+// on failure. A symbolic link whose target is missing is created through: the
+// target becomes the new file (where its directory is missing, that is reported).
 int openOrCreate(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) syncDirectory(path);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) syncDirectory(createdPath(path));
     return fd;
 }
 
@@ -296,6 +305,7 @@ std::string findFirstFile(const std::string& dosPattern) {
             state.searchMatches.clear();
             state.searchNext = 0;
             while (dirent* entry = ::readdir(dir)) {
+                if (isLockFileName(entry->d_name)) continue;
                 const std::string full = directory.path + "/" + entry->d_name;
                 struct stat info {};
                 if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
@@ -391,5 +401,59 @@ void printText(const std::string& text) { sendToPrinter(text, false); }
 void printEndLine() { sendToPrinter("", true); }
 
 std::string hostPath(const std::string& dosName) { return mappedPath(dosName); }
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+int tryWriteBytes(const OpenFile& file, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
+                  Durability durability) {
+    if (int fault = takeFault(FaultSite::WRITE)) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    struct stat before {};
+    if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
+    if (!fullWrite(file.fd, buffer, size, offset)) {
+        const int error = errno;
+        if (offset + static_cast<off_t>(size) > before.st_size)
+            (void)!::ftruncate(file.fd, std::max<off_t>(before.st_size, offset));
+        return conditionForErrno(error, HostOperation::READ_WRITE);
+    }
+    if (durability == Durability::SYNCED && ::fdatasync(file.fd) != 0)
+        return conditionForErrno(errno, HostOperation::READ_WRITE);
+    return 0;
+}
+
+}  // namespace
+
+void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
+    for (;;) {
+        const OpenFile& file = openedFile(number);
+        int refusal = takeFault(FaultSite::READ);
+        if (refusal == 0 && offset < 0) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
+        if (refusal == 0) {
+            if (fullRead(file.fd, buffer, size, offset)) return;
+            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
+                    Durability durability) {
+    for (;;) {
+        const int refusal = tryWriteBytes(openedFile(number), offset, buffer, size, durability);
+        if (refusal == 0) return;
+        raiseCondition(refusal);
+    }
+}
+
+int trySyncFile(int number) {
+    if (!isFileOpen(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (int fault = takeFault(FaultSite::WRITE)) return fault;
+    if (::fdatasync(disk().files[number].fd) == 0) return 0;
+    return conditionForErrno(errno, HostOperation::READ_WRITE);
+}
 
 }  // namespace platform

@@ -58,3 +58,17 @@ void printEndLine();
 std::string hostPath(const std::string& dosName);
 
 }  // namespace platform
+
+namespace platform {
+
+// Raw bytes of an open file, for rewrites that keep what lies beyond the records:
+// reads `size` bytes at a byte offset, those beyond the end of the file as zeros.
+void readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size);
+// Writes `size` bytes at a byte offset; a write that fails leaves the file's length as it was.
+void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
+                    Durability durability = Durability::SYNCED);
+// Makes the buffered writes of an open file durable without raising: 0, or the
+// condition number; a caller whose sync failed writes its data again before retrying.
+int trySyncFile(int number);
+
+}  // namespace platform

@@ -13,4 +13,10 @@ void clearFaults();
 // The planned condition number for this call at the site, or 0.
 int takeFault(FaultSite site);
 
+// Called at every operation that passes the seam, before its planned failure is
+// taken: crash tests end a process at a chosen operation with it. Null for none;
+// clearFaults forgets it too.
+using SeamObserver = void (*)(FaultSite site);
+void observeSeam(SeamObserver observer);
+
 }  // namespace platform

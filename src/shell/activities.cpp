@@ -4,6 +4,9 @@
 #include "editing/input_new_vocables.h"
 #include "editing/show_modify_vocable.h"
 #include "learning/test_run.h"
+#include "listing/list_and_output.h"
+#include "listing/search_vocables.h"
+#include "shell/utilities_menu.h"
 
 namespace shell {
 
@@ -11,21 +14,21 @@ namespace {
 
 using Activity = void (*)();
 
-// Items 1 to 6, in menu order; an empty entry is an activity not built yet.
+// Items 1 to 6, in menu order.
 constexpr Activity ACTIVITIES[6] = {
     editing::inputNewVocables,   // 1 input new vocables
     editing::showModifyVocable,  // 2 show and modify a vocable
     learning::runTest,           // 3 test run
-    nullptr,  // 4 search
-    nullptr,  // 5 range selection and output
-    nullptr,  // 6 utilities menu
+    listing::searchVocables,     // 4 search
+    listing::listAndOutput,      // 5 range selection and output
+    utilitiesMenu,               // 6 utilities menu
 };
 
 }  // namespace
 
 void runActivity(int item) {
     if (item < 1 || item > 6) return;
-    if (Activity activity = ACTIVITIES[item - 1]) activity();
+    ACTIVITIES[item - 1]();
 }
 
 }  // namespace shell

@@ -3,8 +3,7 @@
 
 namespace shell {
 
-// Runs the activity of a main menu item 1 to 6; an item whose activity the program
-// does not have yet returns at once.
+// Runs the activity of a main menu item 1 to 6.
 void runActivity(int item);
 
 }  // namespace shell

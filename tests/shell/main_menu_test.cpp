@@ -105,12 +105,12 @@ TEST(MainMenu, RefusedKeysOnlySoundAndLeaveTheScreenAsItWas) {
     EXPECT_EQ(played, expected);
 }
 
-TEST(MainMenu, AcceptedKeyPlaysSoundUpAndAnItemNotBuiltComesStraightBack) {
+TEST(MainMenu, AcceptedKeyPlaysSoundUpAndTheMenuIsDrawnAgainAfterTheActivity) {
     ProgramRun program;
     std::size_t tonesBefore = 0;
     program.skipIntro();
     program.host.doAt([&] { tonesBefore = program.host.tones().size(); });
-    program.host.type("6");
+    program.host.type("68");  // the utilities menu, and straight back
     program.run();
     ASSERT_GT(program.host.tones().size(), tonesBefore);
     EXPECT_EQ(program.host.tones()[tonesBefore].hertz, 600);
