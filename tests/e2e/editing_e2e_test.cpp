@@ -113,4 +113,28 @@ TEST(TerminalEditing, DecomposedLetterIsComposedAndACharacterOutsideTheCodePageI
               testing_support::recordBytes(1, "B\x84r", "der", "bear", "the"));
 }
 
+TEST(TerminalEditing, ACharacterOutsideTheCodePageRingsTheBellWithSoundOff) {
+    TerminalSession terminal;
+    e2e::reachMainMenu(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
+    terminal.send(" ");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
+    terminal.send("8");
+    ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    terminal.send("n");
+    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    terminal.settle();
+    const int bellsBefore = terminal.bells();
+    terminal.send("a\xe2\x82\xac" "b");
+    ASSERT_TRUE(terminal.waitForText(10, 30, "ab "));
+    terminal.settle();
+    EXPECT_EQ(terminal.bells(), bellsBefore + 1);
+}
+
 }  // namespace
