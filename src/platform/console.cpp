@@ -21,6 +21,7 @@ struct ConsoleState {
     EscapeAction escapeAction = nullptr;
     RefusalAction refusalAction = nullptr;
     bool textInput = false;  // the read waiting is one of text
+    bool lastKeyPasted = false;
     bool escapePending = false;
     int holdDepth = 0;
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
@@ -48,8 +49,9 @@ bool isTypable(const std::string& key) {
 // Whether a key reaches the read that waits: a refused character is signalled and a
 // paste counts only where text is read.
 bool reachesRead(const KeyPress& key) {
-    const ConsoleState& console = state();
+    ConsoleState& console = state();
     if (key.pasted && !console.textInput) return false;
+    console.lastKeyPasted = key.pasted;
     if (!key.refused) return true;
     if (console.refusalAction != nullptr) console.refusalAction();
     return false;
@@ -96,6 +98,8 @@ void installRefusalSignal(RefusalAction action) { state().refusalAction = action
 TextInput::TextInput() : outer_(state().textInput) { state().textInput = true; }
 
 TextInput::~TextInput() { state().textInput = outer_; }
+
+bool lastKeyPasted() { return state().lastKeyPasted; }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
 

@@ -64,6 +64,8 @@ public:
 private:
     bool outer_;  // the kind of read around this one
 };
+// True when the key read last came from a paste.
+bool lastKeyPasted();
 // Waits for one key without echo; a trapped Esc meanwhile makes the key void.
 std::string waitKey();
 // The waiting key's text, or an empty text; a trapped Esc acts at once.

@@ -83,10 +83,9 @@ TEST(TerminalEditing, PastedLinesAreTypingThatNeverEndsTheFieldOrAnswers) {
     EXPECT_NE(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
 
-    // A tab is a blank; past the field's end a paste goes on as typing does, each
-    // further character taking the field's last place.
+    // A tab is a blank, and a paste is cut at the field's end.
     terminal.send(pasted("\t12345678901234567890"));
-    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes 123456789010"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes 123456789012"));
     terminal.settle();
     EXPECT_EQ(terminal.cursor().row, 10);
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");

@@ -55,6 +55,20 @@ TEST(PastedInput, PasteTypesIntoAFieldButAnswersNoQuestion) {
     EXPECT_EQ(program.directory.readFile("VOCABLE.DAT"), recordBytes(1, "Hund", "der", "dog", "the"));
 }
 
+TEST(PastedInput, APasteLongerThanTheFieldIsCutAtItsEnd) {
+    ProgramRun program;
+    openInput(program);
+    program.host.paste("abcdefghijklmnopqrstuvwxyz0123456789");
+    std::string pastedField;
+    program.host.doAt([&] { pastedField = program.text(10, 30, 30); });
+    program.host.type("X");  // typed, it takes the last place as ever
+    std::string typedField;
+    program.host.doAt([&] { typedField = program.text(10, 30, 30); });
+    program.run();
+    EXPECT_EQ(pastedField, "abcdefghijklmnopqrstuvwxyz0123");
+    EXPECT_EQ(typedField, "abcdefghijklmnopqrstuvwxyz012X");
+}
+
 struct RefusalCase {
     const char* name;
     int soundOn;
