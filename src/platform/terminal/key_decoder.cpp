@@ -1,6 +1,7 @@
 // The key decoder: sequences the terminal's description names first, then the
 // sequence forms of xterm, rxvt, the Linux console and tmux, Alt as an Esc prefix,
-// and UTF-8 characters through the code page.
+// UTF-8 characters composed with their combining marks and mapped through the code
+// page, and bracketed pastes as pasted characters.
 #include "platform/terminal/key_decoder.h"
 
 #include <array>
