@@ -1,6 +1,7 @@
 // Fuzzes the decoding of terminal input: whatever bytes arrive, in whatever pieces,
-// every key that comes out is a one-byte key, an extended key of two bytes, or a
-// trapped Esc, and every byte is used up once the input has settled.
+// every key that comes out is a one-byte key, an extended key of two bytes, a
+// trapped Esc or a refused character, and every byte is used up once the input has
+// settled.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::size_t split = bytes[0] % (size + 1);
     const std::string_view input(reinterpret_cast<const char*>(bytes + 1), size - 1);
     auto check = [](const platform::KeyPress& key) {
-        const bool valid = key.trappedEscape ? key.text.empty()
+        const bool valid = key.trappedEscape || key.refused ? key.text.empty()
                                              : key.text.size() == 1 || (key.text.size() == 2 && key.text[0] == '\0');
         if (!valid) std::abort();
     };

@@ -45,6 +45,44 @@ constexpr std::array<char32_t, 256> GLYPHS = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// A precomposed letter of the code page as its base letter and combining mark.
+struct Composition {
+    char32_t base;
+    char32_t mark;
+    std::uint8_t code;
+};
+
+constexpr char32_t GRAVE = 0x0300;
+constexpr char32_t ACUTE = 0x0301;
+constexpr char32_t CIRCUMFLEX = 0x0302;
+constexpr char32_t TILDE = 0x0303;
+constexpr char32_t DIAERESIS = 0x0308;
+constexpr char32_t RING = 0x030A;
+constexpr char32_t CEDILLA = 0x0327;
+
+constexpr std::array<Composition, 31> COMPOSITIONS = {{
+    {U'C', CEDILLA, 128},    {U'u', DIAERESIS, 129},  {U'e', ACUTE, 130},      {U'a', CIRCUMFLEX, 131},
+    {U'a', DIAERESIS, 132},  {U'a', GRAVE, 133},      {U'a', RING, 134},       {U'c', CEDILLA, 135},
+    {U'e', CIRCUMFLEX, 136}, {U'e', DIAERESIS, 137},  {U'e', GRAVE, 138},      {U'i', DIAERESIS, 139},
+    {U'i', CIRCUMFLEX, 140}, {U'i', GRAVE, 141},      {U'A', DIAERESIS, 142},  {U'A', RING, 143},
+    {U'E', ACUTE, 144},      {U'o', CIRCUMFLEX, 147}, {U'o', DIAERESIS, 148},  {U'o', GRAVE, 149},
+    {U'u', CIRCUMFLEX, 150}, {U'u', GRAVE, 151},      {U'y', DIAERESIS, 152},  {U'O', DIAERESIS, 153},
+    {U'U', DIAERESIS, 154},  {U'a', ACUTE, 160},      {U'i', ACUTE, 161},      {U'o', ACUTE, 162},
+    {U'u', ACUTE, 163},      {U'n', TILDE, 164},      {U'N', TILDE, 165},
+}};
+
+// Characters that are canonically equal to a single other one, for those whose
+// other one the code page has.
+constexpr std::array<std::pair<char32_t, char32_t>, 6> SINGLETONS = {{
+    {0x037E, U';'}, {0x0387, 0x00B7}, {0x1FEF, U'`'}, {0x2126, 0x03A9}, {0x212A, U'K'}, {0x212B, 0x00C5},
+}};
+
+char32_t canonical(char32_t character) {
+    for (const auto& [from, to] : SINGLETONS)
+        if (from == character) return to;
+    return character;
+}
+
 using ReverseMap = std::array<std::pair<char32_t, std::uint8_t>, 226>;
 
 // (code point, byte) pairs of the typable codes, sorted for lookup: 32-255, and
@@ -65,11 +103,22 @@ char32_t glyphOf(std::uint8_t code) { return GLYPHS[code]; }
 
 int codeOfCharacter(char32_t character) {
     static const auto reverse = buildReverseMap();
-    const auto found = std::lower_bound(reverse.begin(), reverse.end(),
-                                        std::pair<char32_t, std::uint8_t>{character, 0});
-    if (found == reverse.end() || found->first != character) return -1;
+    const char32_t wanted = canonical(character);
+    const auto found = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, std::uint8_t>{wanted, 0});
+    if (found == reverse.end() || found->first != wanted) return -1;
     if (found->second == 127) return -1;  // the house glyph is not typed as a key
     return found->second;
+}
+
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+int codeOfComposed(char32_t base, char32_t mark) {
+    for (const Composition& composition : COMPOSITIONS)
+        if (composition.base == base && composition.mark == mark) return composition.code;
+    return -1;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

@@ -20,6 +20,9 @@ struct ConsoleState {
     ScreenModel screen;
     std::uint64_t shownVersion = ~0ULL;
     EscapeAction escapeAction = nullptr;
+    RefusalAction refusalAction = nullptr;
+    bool textInput = false;  // the read waiting is one of text
+    bool lastKeyPasted = false;
     bool escapePending = false;
     int holdDepth = 0;
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
@@ -68,13 +71,27 @@ void afterWait() {
     state().trapAskedAt = -std::numeric_limits<double>::infinity();
 }
 
+// Whether a key reaches the read that waits: a refused character is signalled and a
+// paste counts only where text is read.
+bool reachesRead(const KeyPress& key) {
+    ConsoleState& console = state();
+    if (key.pasted && !console.textInput) return false;
+    console.lastKeyPasted = key.pasted;
+    if (!key.refused) return true;
+    if (console.refusalAction != nullptr) console.refusalAction();
+    return false;
+}
+
 // Waits for a key; a trapped Esc meanwhile only becomes a pending abort.
 std::string waitKeyHoldingEscape() {
     flushScreen();
     for (;;) {
         KeyPress key = host().waitKey();
         afterWait();
-        if (!key.trappedEscape) return key.text;
+        if (!key.trappedEscape) {
+            if (reachesRead(key)) return key.text;
+            continue;
+        }
         if (state().escapeAction == nullptr) return "\x1b";
         state().escapePending = true;
     }
@@ -101,6 +118,14 @@ void installEscapeTrap(EscapeAction action) {
     state().escapeAction = action;
     state().escapePending = false;
 }
+
+void installRefusalSignal(RefusalAction action) { state().refusalAction = action; }
+
+TextInput::TextInput() : outer_(state().textInput) { state().textInput = true; }
+
+TextInput::~TextInput() { state().textInput = outer_; }
+
+bool lastKeyPasted() { return state().lastKeyPasted; }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
 
@@ -188,14 +213,19 @@ std::string waitKey() {
 
 std::string pollKey() {
     stepBoundary();
-    std::optional<KeyPress> key = host().pollKey();
-    ++detail::inputWaitCount;
-    if (!key) return "";
-    if (!key->trappedEscape) return key->text;
-    if (state().escapeAction == nullptr) return "\x1b";
-    state().escapePending = true;
-    stepBoundary();
-    return "";
+    for (;;) {
+        std::optional<KeyPress> key = host().pollKey();
+        ++detail::inputWaitCount;
+        if (!key) return "";
+        if (!key->trappedEscape) {
+            if (reachesRead(*key)) return key->text;
+            continue;
+        }
+        if (state().escapeAction == nullptr) return "\x1b";
+        state().escapePending = true;
+        stepBoundary();
+        return "";
+    }
 }
 
 void idle(double seconds) {
@@ -245,6 +275,7 @@ struct LineEcho {
 
 TypedLine readTypedLine() {
     stepBoundary();
+    const TextInput typing;
     TypedLine line;
     LineEcho echo;
     echo.firstRow = screen().cursor().row;
@@ -285,6 +316,11 @@ void tone(double hertz, double ticks) {
     const double seconds = ticks * TIMER_TICK_SECONDS;
     console.host->startTone(hertz, seconds);
     console.toneEnd = console.host->monotonicSeconds() + seconds;
+}
+
+void bell() {
+    stepBoundary();
+    host().bell();
 }
 
 double secondsSinceMidnight() {

@@ -59,6 +59,23 @@ std::string integerText(long value);
 void flushScreen();
 
 // Keyboard.
+// What the user hears when a typed character cannot be entered (the code page lacks it).
+using RefusalAction = void (*)();
+void installRefusalSignal(RefusalAction action);
+// While one lives, key reads are reads of text (a field, a typed line) and pasted
+// characters are typing; at every other read a paste is no answer and is dropped.
+class TextInput {
+public:
+    TextInput();
+    ~TextInput();
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
+
+private:
+    bool outer_;  // the kind of read around this one
+};
+// True when the key read last came from a paste.
+bool lastKeyPasted();
 // Waits for one key without echo; a trapped Esc meanwhile makes the key void.
 std::string waitKey();
 // The waiting key's text, or an empty text; a trapped Esc acts at once.
@@ -82,6 +99,8 @@ TypedLine readTypedLine();
 
 // Speaker: one-deep tone queue in timer ticks.
 void tone(double hertz, double ticks);
+// The terminal's bell, for a signal where sound effects are off.
+void bell();
 
 // Clock and random numbers.
 double secondsSinceMidnight();

@@ -13,10 +13,14 @@ namespace platform {
 // One key press as the program sees it. `text` is a DOS key text: one byte for an
 // ordinary key, "\0" + scan code for an extended key. An Esc press that the Esc
 // trap takes out of the input is `trappedEscape` with an empty text; an Esc that is
-// not trapped is the ordinary key "\x1b".
+// not trapped is the ordinary key "\x1b". A pasted character is `pasted`: typing for
+// a text, never an answer. A typed character the code page lacks is `refused`, with
+// an empty text.
 struct KeyPress {
     std::string text;
     bool trappedEscape = false;
+    bool pasted = false;
+    bool refused = false;
 };
 
 class Host {
@@ -38,6 +42,8 @@ public:
 
     // Starts a tone on the speaker; returns at once.
     virtual void startTone(double hertz, double seconds) = 0;
+    // Rings the terminal's bell.
+    virtual void bell() = 0;
 
     // A monotonic clock in seconds, and a sleep on it.
     virtual double monotonicSeconds() = 0;

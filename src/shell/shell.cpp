@@ -124,6 +124,14 @@ void quit() {
     platform::flushScreen();
 }
 
+// A typed character that cannot be entered is heard, never silently changed.
+void refusedCharacter() {
+    if (ui::soundOn == 1)
+        ui::soundDown();
+    else
+        platform::bell();
+}
+
 // Carries endRun's status and message up to startUp.
 struct RunEnded {
     RunEnd end;
@@ -150,6 +158,7 @@ RunEnd startUp() {
     setStartValues();
     platform::installConditionHandler(handleError);
     platform::installEscapeTrap(escapeHandler);
+    platform::installRefusalSignal(refusedCharacter);
     Entry entry = Entry::INTRO;
     for (;;) {
         try {

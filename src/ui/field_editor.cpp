@@ -25,6 +25,7 @@ struct Editor {
     int position;        // 1-based index of the character under the cursor
     bool insertMode;
     int bottomLine;      // last scan line of the cursor cell
+    bool filled = false; // the field's last place was just typed into: a paste stops there
 };
 
 int columnOf(const Editor& editor) { return editor.firstColumn + editor.position - 1; }
@@ -117,12 +118,19 @@ bool actOnKey(Editor& editor, int key) {
     }
 }
 
+// A pasted character after the field is full is cut off, where a typed one takes
+// the last place.
+bool pastedPastTheEnd(const Editor& editor, int key) {
+    return editor.filled && key >= FIRST_PRINTABLE && key <= LAST_PRINTABLE && platform::lastKeyPasted();
+}
+
 Editor startEditor(const std::string& text, int firstColumn, int lastColumn) {
     Editor editor{std::string(), firstColumn, lastColumn - firstColumn + 1, 1, false, COLOUR_BOTTOM_LINE};
     if (platform::monochromeAdapter()) editor.bottomLine = MONOCHROME_BOTTOM_LINE;
     editor.buffer = text.substr(0, static_cast<std::size_t>(editor.width));
     editor.buffer.resize(static_cast<std::size_t>(editor.width), ' ');
     editor.position = platform::cursorColumn() - firstColumn + 1;
+    editor.filled = editor.position > editor.width;
     if (editor.position < 1) editor.position = 1;
     if (editor.position > editor.width) editor.position = editor.width;
     return editor;
@@ -181,6 +189,7 @@ int keyCode(const std::string& keyText) {
 }
 
 void editField(std::string& text, int firstColumn, int lastColumn, int& key) {
+    const platform::TextInput typing;  // a paste types into the field
     Editor editor = startEditor(text, firstColumn, lastColumn);
     // Every call starts in overwrite mode, so the cursor shows that shape from the start.
     setModeShape(editor);
@@ -189,6 +198,8 @@ void editField(std::string& text, int firstColumn, int lastColumn, int& key) {
         platform::locate(0, columnOf(editor));
         platform::showCursor(true);
         key = waitKeyCode();
+        if (pastedPastTheEnd(editor, key)) continue;
+        editor.filled = false;
         if (!actOnKey(editor, key)) break;
         if (editor.position < 1 || editor.position > editor.width) break;
     }

@@ -1,6 +1,7 @@
 // The real program on a terminal: a vocable with an umlaut typed into the entry
 // form as UTF-8, shown as its glyph, and stored as its code-page-437 byte; Esc at a
-// one-key question and in a field.
+// one-key question and in a field; pasted text that is typing and never answers;
+// characters the code page lacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,14 +25,23 @@ std::string fileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
-    TerminalSession terminal;
+// Main menu item 1, the duplicate warning answered No, the empty form waiting.
+void openEntryForm(TerminalSession& terminal) {
     e2e::reachMainMenu(terminal);
-    if (HasFatalFailure()) return;
+    if (testing::Test::HasFatalFailure()) return;
     terminal.send("1");
     ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
     terminal.send("n");
     ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    terminal.settle();
+}
+
+std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
 
     terminal.send("M\xc3\xa4" "dchenx\x7f");  // the terminal's Backspace takes the x back
     ASSERT_TRUE(terminal.waitForText(10, 30, "M\u00e4dchen "));
@@ -59,6 +69,72 @@ TEST(TerminalEditing, VocableWithAnUmlautIsTypedSavedAndStoredAsItsByte) {
 
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
               testing_support::recordBytes(1, "M\x84" "dchen", "die", "girl", "the"));
+}
+
+TEST(TerminalEditing, PastedLinesAreTypingThatNeverEndsTheFieldOrAnswers) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send(pasted("Katze\ndie\ncat\nthe\nyes"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes             "));
+    terminal.settle();
+    EXPECT_EQ(terminal.cursor().row, 10);  // still in field 1
+    EXPECT_EQ(terminal.cursor().column, 47);
+    EXPECT_EQ(terminal.text(12, 30, 30), std::string(30, ' '));
+    EXPECT_NE(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
+
+    // A tab is a blank, and a paste is cut at the field's end.
+    terminal.send(pasted("\t12345678901234567890"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes 123456789012"));
+    terminal.settle();
+    EXPECT_EQ(terminal.cursor().row, 10);
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
+}
+
+TEST(TerminalEditing, DecomposedLetterIsComposedAndACharacterOutsideTheCodePageIsNotEntered) {
+    TerminalSession terminal;
+    openEntryForm(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send(pasted("Ba\xcc\x88r"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "B\u00e4r "));
+    terminal.send("\r");
+    terminal.send("d\xe2\x82\xac" "er\r");  // the euro sign: nothing enters
+    ASSERT_TRUE(terminal.waitForText(12, 30, "der "));
+    terminal.send("bear\r");
+    terminal.send("the\r");
+    ASSERT_TRUE(terminal.waitForText(21, 22, "Input correct  (Yes/No)  ?"));
+    terminal.send(pasted("y"));  // a paste answers no question
+    terminal.settle();
+    EXPECT_EQ(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
+    terminal.send("y");
+    ASSERT_TRUE(terminal.waitForText(21, 30, "Vocable Nr. 1 has been saved !"));
+    EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"),
+              testing_support::recordBytes(1, "B\x84r", "der", "bear", "the"));
+}
+
+TEST(TerminalEditing, ACharacterOutsideTheCodePageRingsTheBellWithSoundOff) {
+    TerminalSession terminal;
+    e2e::reachMainMenu(terminal);
+    if (HasFatalFailure()) return;
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
+    terminal.send(" ");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
+    terminal.send("8");
+    ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    terminal.send("n");
+    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    terminal.settle();
+    const int bellsBefore = terminal.bells();
+    terminal.send("a\xe2\x82\xac" "b");
+    ASSERT_TRUE(terminal.waitForText(10, 30, "ab "));
+    terminal.settle();
+    EXPECT_EQ(terminal.bells(), bellsBefore + 1);
 }
 
 // At a one-key question the Esc waits for the key and voids it; in a field it acts

@@ -20,21 +20,30 @@ using e2e::reachMainMenu;
 
 const char* const TITLE = "   MAIN MENU <LINGOTRAXER> Professional Learning System   ";
 
-TEST(TerminalLife, ResizeShowsANoticeWhenTooSmallAndRedrawsWhenLargeAgain) {
+TEST(TerminalLife, ResizeShowsANoticeWhenTooSmallAndRedrawsCentredWhenLargeAgain) {
     TerminalSession terminal;
     reachMainMenu(terminal);
 
     terminal.resize(20, 60);
     const std::string notice = "Please make the terminal at least 80 x 24.";
     EXPECT_TRUE(terminal.waitForText(10, 1 + (60 - static_cast<int>(notice.size())) / 2, notice));
+    terminal.send("7");  // typed at a screen the user cannot see: dropped
+    terminal.settle();
 
+    // 100 x 30: the screen 10 columns and 2 rows in, black around it.
     terminal.resize(30, 100);
-    EXPECT_TRUE(terminal.waitForText(22, 30, PROMPT));
-    EXPECT_EQ(terminal.text(3, 11, 58), TITLE);
-    EXPECT_TRUE(terminal.coloured(3, 11, 58, 14, 4));
-    EXPECT_EQ(terminal.text(24, 80, 1), "\u255d");
-    EXPECT_EQ(terminal.cursor().row, 22);
-    EXPECT_EQ(terminal.cursor().column, 69);
+    EXPECT_TRUE(terminal.waitForText(24, 40, PROMPT));
+    EXPECT_EQ(terminal.text(5, 21, 58), TITLE);
+    EXPECT_TRUE(terminal.coloured(5, 21, 58, 14, 4));
+    EXPECT_EQ(terminal.text(3, 11, 1), "\u2554");
+    EXPECT_EQ(terminal.text(26, 90, 1), "\u255d");
+    EXPECT_EQ(terminal.cursor().row, 24);
+    EXPECT_EQ(terminal.cursor().column, 79);
+    for (const auto& [row, column] : {std::pair{1, 1}, {2, 50}, {14, 10}, {14, 91}, {27, 1}, {30, 100}})
+        EXPECT_EQ(terminal.background(row, column), 0) << row << "," << column;
+
+    terminal.send("7");
+    EXPECT_TRUE(terminal.waitForText(10, 27, "The file <VOCABLE.DAT> has been saved to disk !"));
 }
 
 TEST(TerminalLife, TooSmallAtTheStartShowsTheNoticeUntilEnlarged) {

@@ -60,10 +60,15 @@ int nearestTextColour(unsigned rgb) {
 }
 
 int onTerminalProperty(VTermProp property, VTermValue* value, void* user) {
-    auto* flags = static_cast<std::array<int, 3>*>(user);
+    auto* flags = static_cast<std::array<int, 4>*>(user);
     if (property == VTERM_PROP_ALTSCREEN) (*flags)[0] = value->boolean;
     if (property == VTERM_PROP_CURSORVISIBLE) (*flags)[1] = value->boolean;
     if (property == VTERM_PROP_CURSORSHAPE) (*flags)[2] = value->number;
+    return 1;
+}
+
+int onBell(void* user) {
+    ++(*static_cast<std::array<int, 4>*>(user))[3];
     return 1;
 }
 
@@ -123,9 +128,9 @@ TerminalSession::TerminalSession(SessionOptions options)
     screen_ = vterm_obtain_screen(vterm_);
     vterm_screen_enable_altscreen(screen_, 1);
     static const VTermScreenCallbacks callbacks = {
-        nullptr, nullptr, nullptr, onTerminalProperty, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, onTerminalProperty, onBell, nullptr, nullptr, nullptr,
     };
-    properties_ = {0, 1, VTERM_PROP_CURSORSHAPE_BLOCK};
+    properties_ = {0, 1, VTERM_PROP_CURSORSHAPE_BLOCK, 0};
     vterm_screen_set_callbacks(screen_, &callbacks, &properties_);
     vterm_screen_reset(screen_, 1);
 }

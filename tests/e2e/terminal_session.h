@@ -84,6 +84,8 @@ public:
     bool coloured(int row, int column, int length, int foreground, int background) const;
     TerminalCursor cursor() const;
     bool alternateScreen() const { return properties_[0] != 0; }
+    // How often the terminal's bell has rung.
+    int bells() const { return properties_[3]; }
     // Every cell of the terminal.
     std::vector<ShownCell> snapshot() const;
 
@@ -115,7 +117,7 @@ private:
     bool ended_ = false;
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
-    std::array<int, 3> properties_{};  // alternate screen, cursor visible, cursor shape
+    std::array<int, 4> properties_{};  // alternate screen, cursor visible, cursor shape, bells
     std::size_t bytesReceived_ = 0;
     int rows_;
     int columns_;

@@ -89,6 +89,33 @@ TEST_F(ConsoleTest, TypedLineTakesUpTo255CharactersOverAsManyRowsAsItNeeds) {
     EXPECT_EQ(platform::cursorRow(), 5);
 }
 
+TEST_F(ConsoleTest, APasteIsTypingForATypedLineAndNoAnswerToAKeyRead) {
+    host.paste("12");
+    host.typeKey(testing_support::ENTER);
+    host.paste("yes");  // at a one-key read: dropped as a whole
+    host.type("n");
+    host.paste("y");
+    EXPECT_EQ(platform::readLine(), "12");
+    EXPECT_EQ(platform::waitKey(), "n");
+    host.sleepSeconds(2.0);
+    EXPECT_EQ(platform::pollKey(), "");
+    EXPECT_EQ(host.keysWaiting(), 0u);
+}
+
+TEST_F(ConsoleTest, ARefusedCharacterIsSignalledAndReadsGoOnWaiting) {
+    static int signals = 0;
+    signals = 0;
+    platform::installRefusalSignal([] { ++signals; });
+    host.typeRefused();
+    host.type("a");
+    host.typeRefused();
+    EXPECT_EQ(platform::waitKey(), "a");
+    EXPECT_EQ(signals, 1);
+    host.sleepSeconds(2.0);
+    EXPECT_EQ(platform::pollKey(), "");
+    EXPECT_EQ(signals, 2);
+}
+
 TEST_F(ConsoleTest, AToneRequestWaitsForThePreviousToneToEnd) {
     platform::tone(1000, 18.2);
     platform::tone(2000, 1);

@@ -36,6 +36,15 @@ void VirtualHost::typeAhead(const std::string& keys) {
 
 void VirtualHost::pressEscape(double delay) { addMoment(platform::KeyPress{"", true}, delay); }
 
+void VirtualHost::paste(const std::string& text, double delay) {
+    for (char ch : text) {
+        addMoment(platform::KeyPress{std::string(1, ch), false, true}, delay);
+        delay = 0.0;
+    }
+}
+
+void VirtualHost::typeRefused(double delay) { addMoment(platform::KeyPress{"", false, false, true}, delay); }
+
 void VirtualHost::scriptRandom(std::vector<double> values) {
     randomScript_.insert(randomScript_.end(), values.begin(), values.end());
 }
@@ -66,7 +75,10 @@ void VirtualHost::advance(double seconds) {
 
 void VirtualHost::endScript() { throw ScriptEnded{}; }
 
-void VirtualHost::show(const platform::ScreenModel&) { ++showCount_; }
+void VirtualHost::show(const platform::ScreenModel& screen) {
+    ++showCount_;
+    if (showObserver_) showObserver_(screen);
+}
 
 std::optional<platform::KeyPress> VirtualHost::pollKey() {
     releaseDueKeys();

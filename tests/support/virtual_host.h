@@ -59,6 +59,10 @@ public:
     void typeAhead(const std::string& keys);
     // A trapped Esc typed after the delay.
     void pressEscape(double delay = DEFAULT_KEY_DELAY);
+    // Code-page text pasted after the delay: its characters come at once, as pasted keys.
+    void paste(const std::string& text, double delay = DEFAULT_KEY_DELAY);
+    // A character the code page lacks typed after the delay.
+    void typeRefused(double delay = DEFAULT_KEY_DELAY);
     // Something the user does to the machine at that moment instead of typing (a
     // printer switched on, a disk changed): the action runs when its moment comes.
     void doAt(std::function<void()> action, double delay = DEFAULT_KEY_DELAY);
@@ -68,6 +72,7 @@ public:
     void setSecondsSinceMidnight(double seconds) { midnightOffset_ = seconds; }
 
     const std::vector<ToneRecord>& tones() const { return tones_; }
+    int bells() const { return bells_; }
     void clearTones() { tones_.clear(); }
     double now() const { return now_; }
     // Keys typed but not yet read by the program.
@@ -78,6 +83,8 @@ public:
     // Times the program looked for a trapped Esc, and times it waited for input.
     int trapChecks() const { return trapChecks_; }
     int waits() const { return waits_; }
+    // Called with every screen the program shows, from now on.
+    void observeShows(std::function<void(const platform::ScreenModel&)> observer) { showObserver_ = std::move(observer); }
 
     void show(const platform::ScreenModel& screen) override;
     std::optional<platform::KeyPress> pollKey() override;
@@ -85,6 +92,7 @@ public:
     void waitForInput(double seconds) override;
     bool takeTrappedEscape() override;
     void startTone(double hertz, double seconds) override;
+    void bell() override { ++bells_; }
     double monotonicSeconds() override { return now_; }
     void sleepSeconds(double seconds) override;
     double secondsSinceMidnight() override { return midnightOffset_ + now_; }
@@ -119,6 +127,8 @@ private:
     int showCount_ = 0;
     int trapChecks_ = 0;
     int waits_ = 0;
+    int bells_ = 0;
+    std::function<void(const platform::ScreenModel&)> showObserver_;
 };
 
 }  // namespace testing_support

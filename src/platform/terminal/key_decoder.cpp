@@ -1,10 +1,12 @@
 // The key decoder: sequences the terminal's description names first, then the
 // sequence forms of xterm, rxvt, the Linux console and tmux, Alt as an Esc prefix,
-// and UTF-8 characters through the code page.
+// UTF-8 characters composed with their combining marks and mapped through the code
+// page, and bracketed pastes as pasted characters.
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/code_page.h"
 
@@ -159,6 +161,37 @@ int utf8Length(unsigned char lead) {
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// One UTF-8 code point of the bytes.
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t length = 0;  // bytes it takes; 0 when the bytes end inside it
+    bool valid = true;
+};
+
+CodePoint codePointAt(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) return {lead, 1};
+    const auto length = static_cast<std::size_t>(utf8Length(lead));
+    if (length == 0) return {0, 1, false};
+    const std::size_t available = std::min(bytes.size() - at, length);
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < available; ++i) {
+        if (!isContinuation(bytes[at + i])) return {0, 1, false};
+        value = (value << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+    }
+    if (available < length) return {};
+    // Overlong forms and surrogates are no characters.
+    static constexpr std::array<char32_t, 5> SMALLEST = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < SMALLEST[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return {0, length, false};
+    return {value, length};
+}
+
+KeyPress refusedKey() { return KeyPress{"", false, false, true}; }
+
+constexpr std::string_view PASTE_START = "\x1b[200~";
+constexpr std::string_view PASTE_END = "\x1b[201~";
+
 // The key of a complete sequence from its introducer, parameter bytes and final byte.
 std::optional<KeyPress> keyOfSequence(char introducer, std::string_view parameterBytes, char final) {
     if (parameterBytes.find_first_of("<=>?") != std::string_view::npos) return std::nullopt;  // a report
@@ -187,12 +220,36 @@ void KeyDecoder::feed(std::string_view bytes) { pending_.append(bytes); }
 
 std::optional<KeyPress> KeyDecoder::next(bool settled) {
     while (!pending_.empty()) {
-        Step step = decodeFront(settled);
+        if (takePasteMarker()) continue;
+        const std::string_view marker = inPaste_ ? PASTE_END : PASTE_START;
+        if (!settled && marker.starts_with(pending_)) return std::nullopt;
+        Step step = inPaste_ ? decodePasted(settled) : decodeFront(settled);
         if (step.length == 0) return std::nullopt;
         pending_.erase(0, step.length);
-        if (step.key) return step.key;
+        if (!step.key) continue;
+        if (!inPaste_) return step.key;
+        if (step.key->refused && std::exchange(refusedInPaste_, true)) continue;
+        step.key->pasted = true;
+        return step.key;
     }
     return std::nullopt;
+}
+
+bool KeyDecoder::takePasteMarker() {
+    const std::string_view marker = inPaste_ ? PASTE_END : PASTE_START;
+    if (!pending_.starts_with(marker)) return false;
+    pending_.erase(0, marker.size());
+    inPaste_ = !inPaste_;
+    refusedInPaste_ = false;
+    return true;
+}
+
+KeyDecoder::Step KeyDecoder::decodePasted(bool settled) const {
+    const char first = pending_[0];
+    if (first == '\t') return {1, ordinaryKey(' ')};
+    // Line ends, Esc and every other control byte are nothing inside a paste.
+    if (static_cast<unsigned char>(first) < 0x20 || first == '\x7f') return {1, std::nullopt};
+    return decodeCharacter(settled);
 }
 
 KeyDecoder::Step KeyDecoder::decodeFront(bool settled) const {
@@ -201,7 +258,7 @@ KeyDecoder::Step KeyDecoder::decodeFront(bool settled) const {
     if (first == ESC) return decodeEscape(settled);
     if (first == '\x7f' || first == '\b') return {1, ordinaryKey('\b')};
     if (first == '\0') return {1, KeyPress{extendedKeyText(3), false}};  // Ctrl+@
-    if (code < 0x80) return {1, ordinaryKey(first)};
+    if (code < 0x20) return {1, ordinaryKey(first)};
     return decodeCharacter(settled);
 }
 
@@ -262,18 +319,27 @@ KeyDecoder::Step KeyDecoder::decodeLinuxFunctionKey(bool settled) const {
 }
 
 KeyDecoder::Step KeyDecoder::decodeCharacter(bool settled) const {
-    const int length = utf8Length(static_cast<unsigned char>(pending_[0]));
-    if (length == 0) return {1, std::nullopt};
-    const std::size_t available = std::min<std::size_t>(pending_.size(), static_cast<std::size_t>(length));
-    for (std::size_t i = 1; i < available; ++i)
-        if (!isContinuation(pending_[i])) return {1, std::nullopt};
-    if (available < static_cast<std::size_t>(length)) return settled ? Step{available, std::nullopt} : Step{};
-    char32_t character = static_cast<unsigned char>(pending_[0]) & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-        character = (character << 6) | (static_cast<unsigned char>(pending_[static_cast<std::size_t>(i)]) & 0x3F);
-    const int code = codeOfCharacter(character);
-    if (code < 0) return {static_cast<std::size_t>(length), std::nullopt};
-    return {static_cast<std::size_t>(length), ordinaryKey(static_cast<char>(code))};
+    const CodePoint base = codePointAt(pending_, 0);
+    if (!base.valid) return {base.length, std::nullopt};
+    if (base.length == 0) return settled ? Step{pending_.size(), std::nullopt} : Step{};
+    std::size_t end = base.length;
+    int marks = 0;
+    char32_t mark = 0;
+    while (end < pending_.size()) {
+        const CodePoint next = codePointAt(pending_, end);
+        if (next.length == 0 && !settled) return {};  // it may be a combining mark
+        if (next.length == 0 || !next.valid || !isCombiningMark(next.value)) break;
+        ++marks;
+        mark = next.value;
+        end += next.length;
+    }
+    // A paste's next bytes are on their way and may bring a mark for this character.
+    if (end == pending_.size() && inPaste_ && !settled) return {};
+    int code = -1;
+    if (marks == 0) code = codeOfCharacter(base.value);
+    if (marks == 1) code = codeOfComposed(base.value, mark);
+    if (code < 0) return {end, refusedKey()};
+    return {end, ordinaryKey(static_cast<char>(code))};
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Turns the bytes a terminal sends for the keyboard into DOS key texts: printable
 // keys and control codes as one byte, extended keys as "\0" + scan code, typed
-// UTF-8 characters of code page 437 as their code, and a lone Esc as a trapped Esc.
+// UTF-8 characters of code page 437 as their code (composed with a combining mark
+// where the code page has the letter precomposed), and a lone Esc as a trapped Esc.
+// A character the code page lacks is a refused key. Text between the markers of a
+// bracketed paste is pasted keys: characters only, a tab as a blank, no controls.
 #pragma once
 
 #include <optional>
@@ -48,11 +51,17 @@ private:
     Step decodeSequence(std::size_t start, bool settled) const;
     // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
     Step decodeLinuxFunctionKey(bool settled) const;
-    // A UTF-8 character, as its code-page code.
+    // The key at the front of the pending bytes of a paste.
+    Step decodePasted(bool settled) const;
+    // A character with the combining marks after it, as its code-page code.
     Step decodeCharacter(bool settled) const;
+    // Takes a paste's start or end marker from the front; false when there is none.
+    bool takePasteMarker();
 
     KeySequences known_;   // the terminal's own sequences, all beginning with Esc
     std::string pending_;  // bytes fed and not yet decoded
+    bool inPaste_ = false;
+    bool refusedInPaste_ = false;  // a paste signals one refused character at most
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The painter keeps a copy of what the terminal shows and sends the difference.
+// The painter keeps a copy of what the terminal shows and sends the difference,
+// choosing among the ways to say it the one with the fewest bytes.
 #include "platform/terminal/screen_painter.h"
 
 #include "platform/code_page.h"
@@ -10,6 +11,15 @@ namespace {
 // Scan lines of a character cell: a cursor of at least half of it is a block.
 constexpr int COLOUR_CELL_LINES = 8;
 constexpr int MONOCHROME_CELL_LINES = 13;
+// Line feeds worth trying before a cursor address is surely shorter.
+constexpr int MOST_LINE_FEEDS = 3;
+// Backspaces worth trying before a carriage return is surely shorter.
+constexpr int MOST_BACKSPACES = 3;
+// A rewrite as a move stops at this length: a cursor address is never longer.
+constexpr std::size_t LONGEST_REWRITE = 10;
+// What a cursor address after an erase costs, where the terminal cannot move right.
+constexpr std::size_t ADDRESS_BYTES = 8;
+constexpr std::uint8_t BLACK = 0x00;
 
 const std::array<std::string, 256>& glyphBytes() {
     static const std::array<std::string, 256> glyphs = [] {
@@ -21,7 +31,31 @@ const std::array<std::string, 256>& glyphBytes() {
     return glyphs;
 }
 
-int cellIndex(int row, int column) { return (row - 1) * SCREEN_COLUMNS + (column - 1); }
+std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * SCREEN_COLUMNS + (column - 1));
+}
+
+bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+// The bytes that change the terminal's look from one attribute to another: the
+// parts that differ, or the whole look where a flag has to go, whichever is shorter.
+std::string lookChange(const AttributeLook& now, const AttributeLook& next) {
+    const bool dropsFlag = (!now.bold.empty() && next.bold.empty()) || (!now.blink.empty() && next.blink.empty()) ||
+                           (!now.reverse.empty() && next.reverse.empty());
+    if (dropsFlag) return next.whole;
+    std::string change;
+    if (now.bold.empty()) change += next.bold;
+    if (now.blink.empty()) change += next.blink;
+    if (now.reverse.empty()) change += next.reverse;
+    if (now.foreground != next.foreground) change += next.foreground;
+    if (now.background != next.background) change += next.background;
+    change = mergeSgr(change);
+    return change.size() < next.whole.size() ? change : next.whole;
+}
+
+void keepShorter(std::string& best, const std::optional<std::string>& candidate) {
+    if (candidate && candidate->size() < best.size()) best = *candidate;
+}
 
 }  // namespace
 
@@ -30,6 +64,8 @@ ScreenPainter::ScreenPainter(const TerminalProfile& profile) : profile_(profile)
 void ScreenPainter::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
+    rowOffset_ = rows > SCREEN_ROWS ? (rows - SCREEN_ROWS) / 2 : 0;
+    columnOffset_ = columns > SCREEN_COLUMNS ? (columns - SCREEN_COLUMNS) / 2 : 0;
     invalidate();
 }
 
@@ -48,15 +84,10 @@ std::string ScreenPainter::paint(const ScreenModel& model) {
         repaintAll_ = true;
         return out;
     }
-    if (repaintAll_) {
-        out += profile_.clearScreen;
-        known_.reset();
-        cursorRow_ = cursorColumn_ = 1;
-        attribute_ = -1;
-        repaintAll_ = false;
-    }
-    paintCells(model, out);
-    paintCursor(model.cursor(), out);
+    if (repaintAll_) startAfresh(model, out);
+    repaintAll_ = false;
+    for (int row = 1; row <= visibleRows(); ++row) paintRow(model, row, out);
+    paintCursor(model, out);
     return out;
 }
 
@@ -76,73 +107,205 @@ std::string ScreenPainter::notice() const {
     return out;
 }
 
-void ScreenPainter::paintCells(const ScreenModel& model, std::string& out) {
+void ScreenPainter::startAfresh(const ScreenModel& model, std::string& out) {
+    known_.reset();
+    cursorRow_ = cursorColumn_ = 1;
+    const int base = clearingAttribute(model);
+    if (base < 0) {
+        out += profile_.clearScreen;
+        attribute_ = -1;
+        paintOutside(out);
+        return;
+    }
+    // The clear leaves every cell a blank in the look set, which paints the most.
+    out += profile_.looks[static_cast<std::size_t>(base)].whole + profile_.clearInLook;
+    attribute_ = base;
+    const Cell blank{' ', static_cast<std::uint8_t>(base)};
     for (int row = 1; row <= visibleRows(); ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            const int index = cellIndex(row, column);
-            const Cell& cell = model.cell(row, column);
-            if (known_[static_cast<std::size_t>(index)] && shown_[static_cast<std::size_t>(index)] == cell)
-                continue;
-            // Without a safe way to write the terminal's last cell it stays unwritten.
-            if (row == rows_ && column == columns_ && !profile_.lastCellSafe) continue;
-            moveTo(row, column, model, out);
-            paintCell(row, column, cell, out);
+            shown_[cellIndex(row, column)] = blank;
+            known_.set(cellIndex(row, column));
         }
     }
+}
+
+int ScreenPainter::clearingAttribute(const ScreenModel& model) const {
+    if (profile_.clearInLook.empty()) return -1;
+    const bool outside = rows_ > SCREEN_ROWS || columns_ > SCREEN_COLUMNS;
+    std::array<int, 256> blanks{};
+    for (int row = 1; row <= visibleRows(); ++row) {
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const Cell& cell = model.cell(row, column);
+            if (isBlank(cell) && erasable(cell.attr) && (!outside || cell.background() == 0)) ++blanks[cell.attr];
+        }
+    }
+    int best = outside ? BLACK : -1;
+    for (int attribute = 0; attribute < 256; ++attribute)
+        if (blanks[static_cast<std::size_t>(attribute)] > (best < 0 ? 0 : blanks[static_cast<std::size_t>(best)]))
+            best = attribute;
+    return best;
+}
+
+void ScreenPainter::paintOutside(std::string& out) {
+    if (rows_ <= SCREEN_ROWS && columns_ <= SCREEN_COLUMNS) return;
+    setLook(BLACK, out);
+    const auto blanks = [&](int row, int from, int to) {
+        if (row == rows_ && to == columns_ && !profile_.lastCellSafe) --to;
+        if (from > to) return;
+        out += profile_.moveTo(row, from) + std::string(static_cast<std::size_t>(to - from + 1), ' ');
+    };
+    for (int row = 1; row <= rows_; ++row) {
+        if (row <= rowOffset_ || row > rowOffset_ + visibleRows()) {
+            blanks(row, 1, columns_);
+            continue;
+        }
+        blanks(row, 1, columnOffset_);
+        blanks(row, columnOffset_ + SCREEN_COLUMNS + 1, columns_);
+    }
+    cursorRow_ = cursorColumn_ = 0;
+}
+
+void ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out) {
+    int lastChange = 0;
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+        if (changed(model, row, column)) lastChange = column;
+    int eraseFrom = 1;  // the first column where an erase may pay
+    for (int column = 1; column <= lastChange;) {
+        if (!changed(model, row, column) || unsafeCell(row, column)) {
+            ++column;
+            continue;
+        }
+        const int erased = column >= eraseFrom ? eraseBlanks(model, row, column, lastChange, eraseFrom, out) : 0;
+        if (erased > 0) {
+            column += erased;
+            continue;
+        }
+        moveTo(row, column, model, out);
+        paintCell(row, column, model.cell(row, column), out);
+        ++column;
+    }
+}
+
+int ScreenPainter::eraseBlanks(const ScreenModel& model, int row, int column, int lastChange, int& eraseFrom,
+                               std::string& out) {
+    const Cell& blank = model.cell(row, column);
+    if (!canErase() || !isBlank(blank) || !erasable(blank.attr)) return 0;
+    BlankRun run{column, column, column};
+    while (run.end < SCREEN_COLUMNS && model.cell(row, run.end + 1) == blank)
+        if (changed(model, row, ++run.end)) run.lastChanged = run.end;
+    // Where erasing from the run's start does not pay, it may from further in.
+    eraseFrom = run.end + 1;
+    for (int start = column; start <= run.lastChanged; ++start) {
+        const std::string erase = erasure(run, start, lastChange > run.end);
+        if (erase.empty()) continue;
+        if (start > column) {
+            eraseFrom = start;
+            return 0;
+        }
+        moveTo(row, column, model, out);
+        setLook(blank.attr, out);
+        out += erase;
+        const int done = erase == profile_.clearToLineEnd ? SCREEN_COLUMNS : run.lastChanged;
+        for (int at = column; at <= done; ++at) {
+            shown_[cellIndex(row, at)] = blank;
+            known_.set(cellIndex(row, at));
+        }
+        return done - column + 1;
+    }
+    return 0;
+}
+
+std::string ScreenPainter::erasure(const BlankRun& run, int start, bool laterChanges) const {
+    const int length = run.lastChanged - start + 1;
+    const bool toRightEdge = run.end == SCREEN_COLUMNS && columnOffset_ + SCREEN_COLUMNS == columns_;
+    std::string erase;
+    if (toRightEdge && !profile_.clearToLineEnd.empty()) erase = profile_.clearToLineEnd;
+    else if (profile_.eraseCharacters) erase = profile_.eraseCharacters(length);
+    // An erase leaves the cursor at its start; writing the blanks moves it on.
+    std::size_t cost = erase.size();
+    if (laterChanges) cost += profile_.moveRight ? profile_.moveRight(length).size() : ADDRESS_BYTES;
+    return cost < static_cast<std::size_t>(length) ? erase : std::string();
 }
 
 void ScreenPainter::paintCell(int row, int column, const Cell& cell, std::string& out) {
-    if (attribute_ != cell.attr) {
-        out += profile_.attributes[cell.attr];
-        attribute_ = cell.attr;
-    }
+    setLook(cell.attr, out);
     out += glyphBytes()[cell.ch];
-    const auto index = static_cast<std::size_t>(cellIndex(row, column));
-    shown_[index] = cell;
-    known_.set(index);
-    // After the last column the terminal's cursor stands where its wrapping puts it.
-    if (column == columns_) cursorRow_ = cursorColumn_ = 0;
-    else cursorColumn_ = column + 1;
+    shown_[cellIndex(row, column)] = cell;
+    known_.set(cellIndex(row, column));
+    // After the terminal's last column its cursor stands where its wrapping puts it.
+    const int terminalColumn = column + columnOffset_;
+    if (terminalColumn < columns_) {
+        cursorColumn_ = terminalColumn + 1;
+        return;
+    }
+    cursorColumn_ = 0;
+    if (!profile_.wrapKeepsRow) cursorRow_ = 0;
+}
+
+void ScreenPainter::setLook(int attribute, std::string& out) {
+    if (attribute_ == attribute) return;
+    const AttributeLook& next = profile_.looks[static_cast<std::size_t>(attribute)];
+    out += attribute_ < 0 ? next.whole : lookChange(profile_.looks[static_cast<std::size_t>(attribute_)], next);
+    attribute_ = attribute;
 }
 
 void ScreenPainter::moveTo(int row, int column, const ScreenModel& model, std::string& out) {
-    if (cursorRow_ == row && cursorColumn_ == column) return;
-    const std::string jump = profile_.moveTo(row, column);
-    // A short gap on the same row is cheaper to write over with what it already shows.
-    if (cursorRow_ == row && cursorColumn_ > 0 && cursorColumn_ < column) {
-        std::string bridge;
-        for (int between = cursorColumn_; between < column; ++between) {
-            const auto index = static_cast<std::size_t>(cellIndex(row, between));
-            const Cell& cell = model.cell(row, between);
-            if (!known_[index] || shown_[index] != cell || cell.attr != attribute_) {
-                bridge.clear();
-                break;
-            }
-            bridge += glyphBytes()[cell.ch];
-            if (bridge.size() >= jump.size()) break;
-        }
-        if (!bridge.empty() && bridge.size() < jump.size()) {
-            out += bridge;
-            cursorColumn_ = column;
-            return;
-        }
+    const int targetRow = row + rowOffset_;
+    const int targetColumn = column + columnOffset_;
+    if (cursorRow_ == targetRow && cursorColumn_ == targetColumn) return;
+    std::string best = profile_.moveTo(targetRow, targetColumn);
+    const int down = targetRow - cursorRow_;
+    if (cursorRow_ > 0 && down >= 0 && down <= MOST_LINE_FEEDS) {
+        // Line feeds keep the column; a carriage return goes to the first.
+        const std::string feeds(static_cast<std::size_t>(down), '\n');
+        const auto after = [&](const std::string& prefix, const std::optional<std::string>& move) {
+            return move ? std::optional<std::string>(prefix + *move) : std::nullopt;
+        };
+        if (cursorColumn_ > 0) keepShorter(best, after(feeds, horizontalMove(targetRow, cursorColumn_, targetColumn, model)));
+        keepShorter(best, after(feeds + "\r", horizontalMove(targetRow, 1, targetColumn, model)));
+        if (profile_.moveToColumn) keepShorter(best, feeds + profile_.moveToColumn(targetColumn));
     }
-    out += jump;
-    cursorRow_ = row;
-    cursorColumn_ = column;
+    out += best;
+    cursorRow_ = targetRow;
+    cursorColumn_ = targetColumn;
 }
 
-void ScreenPainter::paintCursor(const Cursor& cursor, std::string& out) {
+std::optional<std::string> ScreenPainter::horizontalMove(int row, int from, int to, const ScreenModel& model) const {
+    if (from == to) return std::string();
+    if (from > to) {
+        if (from - to > MOST_BACKSPACES) return std::nullopt;
+        return std::string(static_cast<std::size_t>(from - to), '\b');
+    }
+    std::optional<std::string> best = rewriteShown(row, from, to, model);
+    if (profile_.moveRight) {
+        std::string right = profile_.moveRight(to - from);
+        if (!best || right.size() < best->size()) best = std::move(right);
+    }
+    return best;
+}
+
+std::optional<std::string> ScreenPainter::rewriteShown(int row, int from, int to, const ScreenModel& model) const {
+    const int modelRow = row - rowOffset_;
+    std::string glyphs;
+    for (int at = from; at < to; ++at) {
+        const int column = at - columnOffset_;
+        if (column < 1 || column > SCREEN_COLUMNS) return std::nullopt;
+        const Cell& cell = model.cell(modelRow, column);
+        if (changed(model, modelRow, column) || cell.attr != attribute_) return std::nullopt;
+        glyphs += glyphBytes()[cell.ch];
+        if (glyphs.size() > LONGEST_REWRITE) return std::nullopt;
+    }
+    return glyphs;
+}
+
+void ScreenPainter::paintCursor(const ScreenModel& model, std::string& out) {
+    const Cursor& cursor = model.cursor();
     if (!cursor.visible || cursor.row > visibleRows()) {
         if (cursorLook_ != CursorLook::HIDDEN) out += profile_.hideCursor;
         cursorLook_ = CursorLook::HIDDEN;
         return;
     }
-    if (cursorRow_ != cursor.row || cursorColumn_ != cursor.column) {
-        out += profile_.moveTo(cursor.row, cursor.column);
-        cursorRow_ = cursor.row;
-        cursorColumn_ = cursor.column;
-    }
+    moveTo(cursor.row, cursor.column, model, out);
     if (cursorLook_ != CursorLook::VISIBLE) {
         out += profile_.showCursor;
         cursorLook_ = CursorLook::VISIBLE;
@@ -151,6 +314,25 @@ void ScreenPainter::paintCursor(const Cursor& cursor, std::string& out) {
     const int shape = isBlockShape(cursor) ? 0 : 1;
     if (shape != cursorShape_) out += shape == 0 ? profile_.blockCursor : profile_.underlineCursor;
     cursorShape_ = shape;
+}
+
+bool ScreenPainter::changed(const ScreenModel& model, int row, int column) const {
+    const std::size_t index = cellIndex(row, column);
+    return !known_[index] || shown_[index] != model.cell(row, column);
+}
+
+bool ScreenPainter::canErase() const { return !profile_.clearToLineEnd.empty() || bool(profile_.eraseCharacters); }
+
+bool ScreenPainter::erasable(int attribute) const {
+    // An erase gives a cell the look's colours; a terminal may leave out its flags.
+    // Bold shows nothing on a blank; blink may (some consoles show it as a bright
+    // background), and reverse changes the colours.
+    const AttributeLook& look = profile_.looks[static_cast<std::size_t>(attribute)];
+    return look.blink.empty() && look.reverse.empty();
+}
+
+bool ScreenPainter::unsafeCell(int row, int column) const {
+    return !profile_.lastCellSafe && row + rowOffset_ == rows_ && column + columnOffset_ == columns_;
 }
 
 bool ScreenPainter::isBlockShape(const Cursor& cursor) const {

@@ -1,10 +1,13 @@
 // Brings the terminal from what it shows to what the screen model holds: only the
-// cells that changed, then the cursor, as one string of bytes to write at once.
-// Where the terminal is smaller than 80 x 24 it shows a notice instead.
+// cells that changed, then the cursor, as one string of bytes to write at once,
+// in few bytes: only the parts of a look that change, blank runs erased where the
+// terminal erases in colour, short cursor moves. A terminal larger than the screen
+// shows it centred with black around it; one smaller than 80 x 24 shows a notice.
 #pragma once
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
 
 #include "platform/screen_model.h"
@@ -33,14 +36,46 @@ private:
 
     // The centred notice of a terminal too small.
     std::string notice() const;
-    // Every cell that differs from what the terminal shows.
-    void paintCells(const ScreenModel& model, std::string& out);
+    // Clears the terminal for a paint of everything, with black around the screen.
+    void startAfresh(const ScreenModel& model, std::string& out);
+    // The attribute of the most blank cells that a clear can give them, or -1.
+    int clearingAttribute(const ScreenModel& model) const;
+    // Black blanks around the screen, where a clear cannot colour them.
+    void paintOutside(std::string& out);
+    // Every cell of the row that differs from what the terminal shows.
+    void paintRow(const ScreenModel& model, int row, std::string& out);
+    // A run of like blanks on a row, and the last of it that the terminal lacks.
+    struct BlankRun {
+        int start, end, lastChanged;
+    };
+    // Erases the run of blanks at the cell where that is cheaper than writing it;
+    // the number of cells done, 0 when it is not, and then in eraseFrom where in
+    // the run it would be. lastChange is the row's last cell the terminal lacks.
+    int eraseBlanks(const ScreenModel& model, int row, int column, int lastChange, int& eraseFrom, std::string& out);
+    // The bytes that erase the run from `start` on, where that is cheaper than
+    // writing its blanks; "" where it is not.
+    std::string erasure(const BlankRun& run, int start, bool laterChanges) const;
+    // True when the terminal can erase in the look's colours.
+    bool canErase() const;
     // One cell at the terminal's cursor, in its attribute.
     void paintCell(int row, int column, const Cell& cell, std::string& out);
+    // Makes the terminal write in the attribute's look, sending what changes.
+    void setLook(int attribute, std::string& out);
     // The cursor's place, visibility and shape.
-    void paintCursor(const Cursor& cursor, std::string& out);
-    // Brings the terminal's cursor to a cell, the cheaper way.
+    void paintCursor(const ScreenModel& model, std::string& out);
+    // Brings the terminal's cursor to a cell of the model, the cheapest way.
     void moveTo(int row, int column, const ScreenModel& model, std::string& out);
+    // A move along a terminal row between two of its columns, if there is one.
+    std::optional<std::string> horizontalMove(int row, int from, int to, const ScreenModel& model) const;
+    // The glyphs the terminal shows from one of its columns to before another, to
+    // write over them as a move; nothing when that would change or cost too much.
+    std::optional<std::string> rewriteShown(int row, int from, int to, const ScreenModel& model) const;
+    // True when the cell differs from what the terminal shows of it.
+    bool changed(const ScreenModel& model, int row, int column) const;
+    // True when an erase gives a blank of this attribute its exact look.
+    bool erasable(int attribute) const;
+    // True when the cell is the terminal's last one and writing it would scroll.
+    bool unsafeCell(int row, int column) const;
     // True when the cursor's scan lines make it a block rather than an underline.
     bool isBlockShape(const Cursor& cursor) const;
     // Rows of the model that the terminal has room for.
@@ -49,11 +84,15 @@ private:
     const TerminalProfile& profile_;
     int rows_ = SCREEN_ROWS;
     int columns_ = SCREEN_COLUMNS;
+    int rowOffset_ = 0;      // terminal rows above the screen's first row
+    int columnOffset_ = 0;   // terminal columns left of the screen's first column
     bool repaintAll_ = true;
     bool noticeShown_ = false;
     std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> shown_{};
     std::bitset<SCREEN_ROWS * SCREEN_COLUMNS> known_;  // cells whose look on the terminal is known
-    int cursorRow_ = 0;      // where the terminal's cursor stands; 0 when unknown
+    // Where the terminal's cursor stands, in terminal rows and columns: 0 when
+    // unknown; a row with column 0 is the right edge after its last cell was written.
+    int cursorRow_ = 0;
     int cursorColumn_ = 0;
     int attribute_ = -1;     // the attribute the terminal writes with; -1 when unknown
     CursorLook cursorLook_ = CursorLook::UNKNOWN;

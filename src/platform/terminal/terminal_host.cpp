@@ -94,6 +94,8 @@ bool TerminalHost::takeTrappedEscape() {
 
 void TerminalHost::startTone(double hertz, double seconds) { tones_->play(hertz, seconds); }
 
+void TerminalHost::bell() { writeToTerminal(profile_.audibleBell); }
+
 double TerminalHost::monotonicSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -158,7 +160,8 @@ void TerminalHost::readTerminal() {
 
 void TerminalHost::decodeKeys() {
     const bool settled = monotonicSeconds() - lastInputAt_ >= ESCAPE_DELAY;
-    while (std::optional<KeyPress> key = decoder_.next(settled)) keys_.push_back(std::move(*key));
+    while (std::optional<KeyPress> key = decoder_.next(settled))
+        if (!painter_.tooSmall()) keys_.push_back(std::move(*key));
 }
 
 void TerminalHost::handleTerminalEvents() {

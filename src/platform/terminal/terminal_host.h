@@ -31,6 +31,7 @@ public:
     void waitForInput(double seconds) override;
     bool takeTrappedEscape() override;
     void startTone(double hertz, double seconds) override;
+    void bell() override;
     double monotonicSeconds() override;
     void sleepSeconds(double seconds) override;
     double secondsSinceMidnight() override;
@@ -49,7 +50,8 @@ private:
     bool waitUntil(double deadline);
     // Reads the bytes that are waiting; a hang-up ends the program.
     void readTerminal();
-    // Queues every key the bytes so far make up.
+    // Queues every key the bytes so far make up; while the terminal is too small to
+    // show the screen, the keys are dropped, as no screen the user can see asked for them.
     void decodeKeys();
     // Takes a resize or resume and redraws the screen for it.
     void handleTerminalEvents();

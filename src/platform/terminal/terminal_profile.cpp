@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string_view>
 
 // After the standard headers: term.h defines macros with common names.
@@ -66,18 +68,52 @@ struct LookCapabilities {
     std::string setab = rawCapability("setab");
 };
 
-// The sequence that gives a cell the look of one attribute, from a reset.
-std::string attributeSequence(const LookCapabilities& look, std::uint8_t attribute, ColourDepth depth) {
+// The look of one attribute, in parts and whole from a reset.
+AttributeLook lookOf(const LookCapabilities& look, std::uint8_t attribute, ColourDepth depth) {
     const CellStyle style = styleOf(attribute, depth);
-    std::string out = look.reset;
-    if (style.bold) out += look.bold;
-    if (style.blink) out += look.blink;
-    if (style.reverse) out += look.reverse;
-    if (style.foreground >= 0) out += withParameters(look.setaf, style.foreground);
-    if (style.background >= 0) out += withParameters(look.setab, style.background);
-    if (depth == ColourDepth::DIRECT)
-        out += directColour(38, style.foregroundRgb) + directColour(48, style.backgroundRgb);
-    return mergeSgr(out);
+    AttributeLook out;
+    if (style.bold) out.bold = look.bold;
+    if (style.blink) out.blink = look.blink;
+    if (style.reverse) out.reverse = look.reverse;
+    if (style.foreground >= 0) out.foreground = withParameters(look.setaf, style.foreground);
+    if (style.background >= 0) out.background = withParameters(look.setab, style.background);
+    if (depth == ColourDepth::DIRECT) {
+        out.foreground = directColour(38, style.foregroundRgb);
+        out.background = directColour(48, style.backgroundRgb);
+    }
+    out.whole = mergeSgr(look.reset + out.bold + out.blink + out.reverse + out.foreground + out.background);
+    return out;
+}
+
+// A capability with one number, as a function that makes each string once; empty
+// when the terminal has none.
+std::function<std::string(int)> withNumber(const char* name) {
+    const std::string raw = rawCapability(name);
+    if (raw.empty()) return {};
+    auto made = std::make_shared<std::map<int, std::string>>();
+    return [raw, made](int number) {
+        auto [at, isNew] = made->try_emplace(number);
+        if (isNew) at->second = withParameters(raw, number);
+        return at->second;
+    };
+}
+
+// The cursor address of a cell, made once for each cell.
+std::function<std::string(int, int)> cursorAddress(const std::string& cup) {
+    auto made = std::make_shared<std::map<std::pair<int, int>, std::string>>();
+    return [cup, made](int row, int column) {
+        auto [at, isNew] = made->try_emplace(std::pair{row, column});
+        if (isNew) at->second = withParameters(cup, row - 1, column - 1);
+        return at->second;
+    };
+}
+
+// Erasing in the look's background, where the terminal has it (bce).
+void setErasing(TerminalProfile& profile, const std::string& clear) {
+    if (!flag("bce")) return;
+    profile.clearInLook = clear;
+    profile.clearToLineEnd = capability("el");
+    profile.eraseCharacters = withNumber("ech");
 }
 
 ColourDepth depthOfTerminal() {
@@ -176,26 +212,34 @@ std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem)
     }
     const bool linuxConsole = name.starts_with("linux");
     TerminalProfile profile;
-    profile.moveTo = [cup](int row, int column) { return withParameters(cup, row - 1, column - 1); };
+    profile.moveTo = cursorAddress(cup);
+    profile.moveRight = withNumber("cuf");
+    const std::function<std::string(int)> hpa = withNumber("hpa");
+    if (hpa) profile.moveToColumn = [hpa](int column) { return hpa(column - 1); };
     profile.depth = depthOfTerminal();
     const LookCapabilities look;
     for (int attribute = 0; attribute < 256; ++attribute)
-        profile.attributes[static_cast<std::size_t>(attribute)] =
-            attributeSequence(look, static_cast<std::uint8_t>(attribute), profile.depth);
+        profile.looks[static_cast<std::size_t>(attribute)] =
+            lookOf(look, static_cast<std::uint8_t>(attribute), profile.depth);
     const std::string& reset = look.reset;
     const std::string clear = capability("clear").empty() ? "\x1b[H\x1b[2J" : capability("clear");
     profile.clearScreen = reset + clear;
+    setErasing(profile, clear);
     profile.hideCursor = capability("civis");
     profile.showCursor = capability("cnorm");
     std::string restoreShape;
     setCursorShapes(profile, linuxConsole, restoreShape);
     const std::string noWrap = capability("rmam");
     profile.lastCellSafe = !flag("am") || !noWrap.empty() || flag("xenl");
+    profile.wrapKeepsRow = profile.lastCellSafe;  // for the same reason: no wrap before the next character
     profile.keys = keySequences();
 
+    profile.audibleBell = capability("bel").empty() ? "\a" : capability("bel");
+
     // xterm's metaSendsEscape makes Alt a prefix Esc; it is saved and put back.
-    const std::string metaOn = linuxConsole ? "" : "\x1b[?1036s\x1b[?1036h";
-    const std::string metaBack = linuxConsole ? "" : "\x1b[?1036r";
+    // Bracketed paste marks pasted text, so that it is typed and never answers.
+    const std::string metaOn = linuxConsole ? "" : "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+    const std::string metaBack = linuxConsole ? "" : "\x1b[?2004l\x1b[?1036r";
     const std::string alternate = capability("smcup");
     const std::string normal = capability("rmcup");
     profile.enter = alternate + capability("smkx") + metaOn + noWrap + profile.hideCursor +

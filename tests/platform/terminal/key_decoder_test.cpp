@@ -1,5 +1,6 @@
 // The key decoder on raw terminal bytes: what xterm, rxvt, the Linux console and
-// tmux send, split sequences, a lone Esc, Alt keys and typed UTF-8 characters.
+// tmux send, split sequences, a lone Esc, Alt keys, typed UTF-8 characters with
+// their combining marks, and bracketed pastes.
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +13,17 @@ namespace {
 using platform::KeyDecoder;
 using platform::KeyPress;
 
-// A key as the test writes it: its DOS text, or "ESC" for a trapped Esc.
+// A key as the test writes it: its DOS text, "ESC" for a trapped Esc, "REFUSED" for
+// a character the code page lacks, and "p" before a pasted key.
 std::string describe(const KeyPress& key) {
     if (key.trappedEscape) return "ESC";
+    if (key.refused) return key.pasted ? "p REFUSED" : "REFUSED";
     std::string out;
     for (unsigned char byte : key.text) {
         if (!out.empty()) out += ' ';
         out += std::to_string(byte);
     }
-    return out;
+    return key.pasted ? "p" + out : out;
 }
 
 // Feeds the bytes, then lets the input settle, and lists every key.
@@ -70,9 +73,25 @@ const Case CASES[] = {
     {"Esc before a sequence", "\x1b\x1b[A", {"ESC", "0 72"}},
     {"UTF-8 letters of the code page", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xc3\xa9\xc3\x84\xc2\xa3",
      {"132", "148", "129", "225", "130", "142", "156"}},
-    {"UTF-8 characters outside the code page are dropped", "\xe2\x82\xac" "a\xf0\x9f\x98\x80", {"97"}},
+    {"UTF-8 characters outside the code page are refused", "\xe2\x82\xac" "a\xf0\x9f\x98\x80",
+     {"REFUSED", "97", "REFUSED"}},
     {"invalid UTF-8 is dropped", "\xff\xc3" "a", {"97"}},
-    {"unknown sequences are dropped whole", "\x1b[200~\x1b[?1;2c\x1b[Ix", {"120"}},
+    {"an overlong form is no character", "\xc1\xa1\xe0\x81\xa1" "b", {"98"}},
+    {"unknown sequences are dropped whole", "\x1b[99~\x1b[?1;2c\x1b[Ix", {"120"}},
+    {"decomposed letters are composed", "a\xcc\x88" "U\xcc\x88" "e\xcc\x81" "c\xcc\xa7" "n\xcc\x83" "A\xcc\x8a" "i\xcc\x82" "o\xcc\x80",
+     {"132", "154", "130", "135", "164", "143", "140", "149"}},
+    {"a letter the code page has no composed form of is refused whole", "x\xcc\x88" "a", {"REFUSED", "97"}},
+    {"two marks on a letter are refused whole", "a\xcc\x88\xcc\x81" "b", {"REFUSED", "98"}},
+    {"a mark after a precomposed letter is refused with it", "\xc3\xa4\xcc\x81", {"REFUSED"}},
+    {"a mark without a letter is refused", "\xcc\x88" "a", {"REFUSED", "97"}},
+    {"a mark does not join a control key", "\r\xcc\x88", {"13", "REFUSED"}},
+    {"the ohm and angstrom signs are omega and A with ring", "\xe2\x84\xa6\xe2\x84\xab", {"234", "143"}},
+    {"a paste is pasted characters without controls, a tab a blank",
+     "x\x1b[200~Ka\r\n\x1b\x7f\x03" "b\tc\x1b[201~y", {"120", "p75", "p97", "p98", "p32", "p99", "121"}},
+    {"a paste composes and refuses once", "\x1b[200~a\xcc\x88\xe2\x82\xac\xe2\x82\xac" "b\x1b[201~\xe2\x82\xac",
+     {"p132", "p REFUSED", "p98", "REFUSED"}},
+    {"Esc, keys and sequences inside a paste are text", "\x1b[200~\x1b[Aq\x1b\x1b[201~", {"p91", "p65", "p113"}},
+    {"a paste end without a start is dropped", "\x1b[201~z", {"122"}},
     {"a control byte cuts a sequence short", "\x1b[1\r", {"13"}},
     {"Ctrl+@", std::string(1, '\0'), {"0 3"}},
 };
@@ -118,6 +137,23 @@ TEST(KeyDecoder, LoneEscIsDecidedOnlyWhenTheInputHasSettled) {
     EXPECT_TRUE(escape->trappedEscape);
     EXPECT_TRUE(escape->text.empty());
     EXPECT_FALSE(decoder.undecided());
+}
+
+TEST(KeyDecoder, PasteSplitAcrossReadsStaysOnePaste) {
+    // Terminals deliver a long paste in pieces: a marker, a character or a letter
+    // and its mark may be cut apart.
+    const std::string paste = "\x1b[200~Ba\xcc\x88r\r\x1b[201~!";
+    const std::vector<std::string> expected = {"p66", "p132", "p114", "33"};
+    for (std::size_t cut = 1; cut < paste.size(); ++cut) {
+        KeyDecoder decoder;
+        std::vector<std::string> keys;
+        decoder.feed(paste.substr(0, cut));
+        while (auto key = decoder.next(false)) keys.push_back(describe(*key));
+        decoder.feed(paste.substr(cut));
+        while (auto key = decoder.next(false)) keys.push_back(describe(*key));
+        while (auto key = decoder.next(true)) keys.push_back(describe(*key));
+        EXPECT_EQ(keys, expected) << "cut after " << cut;
+    }
 }
 
 TEST(KeyDecoder, HalfACharacterThatNeverEndsIsDropped) {

@@ -24,9 +24,27 @@ TerminalProfile markerProfile() {
     profile.moveTo = [](int row, int column) {
         return "<" + std::to_string(row) + "," + std::to_string(column) + ">";
     };
-    for (int attribute = 0; attribute < 256; ++attribute)
-        profile.attributes[static_cast<std::size_t>(attribute)] = "{" + std::to_string(attribute) + "}";
+    // A look is "{r}" (the reset) and its parts: "{f14}" a foreground, "{b4}" a
+    // background, "{blink}".
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        platform::AttributeLook& look = profile.looks[static_cast<std::size_t>(attribute)];
+        look.foreground = "{f" + std::to_string(attribute & 15) + "}";
+        look.background = "{b" + std::to_string((attribute >> 4) & 7) + "}";
+        if (attribute & 0x80) look.blink = "{blink}";
+        look.whole = "{r}" + look.blink + look.foreground + look.background;
+    }
     profile.depth = platform::ColourDepth::PALETTE_256;
+    return profile;
+}
+
+// The marker profile of a terminal that erases in colour and moves right.
+TerminalProfile erasingProfile() {
+    TerminalProfile profile = markerProfile();
+    profile.clearInLook = "[CLR]";
+    profile.clearToLineEnd = "[EL]";
+    profile.eraseCharacters = [](int count) { return "[X" + std::to_string(count) + "]"; };
+    profile.moveRight = [](int count) { return "[C" + std::to_string(count) + "]"; };
+    profile.wrapKeepsRow = true;
     return profile;
 }
 
@@ -67,7 +85,7 @@ TEST_F(Painter, OnlyChangedCellsAreSent) {
     model.write("AB");
     model.locate(3, 20);
     model.write("C");
-    EXPECT_EQ(painter.paint(model), "<3,11>{78}AB<3,20>C");
+    EXPECT_EQ(painter.paint(model), "<3,11>{f14}{b4}AB<3,20>C");
 
     // Writing the same text again changes nothing on the terminal.
     model.locate(3, 11);
@@ -158,6 +176,95 @@ TEST_F(Painter, LastCellIsLeftAloneWhereWritingItWouldScroll) {
     profile.lastCellSafe = false;
     painter.resize(24, 80);
     EXPECT_EQ(countOf(painter.paint(model), " "), 24u * 80u - 1u);
+}
+
+TEST_F(Painter, ALookChangeSendsOnlyThePartsThatDiffer) {
+    painter.paint(model);
+    const std::pair<int, const char*> writes[] = {{15, "A"}, {14, "B"}, {14 + 16, "C"}, {14, "D"}};
+    model.locate(2, 1);
+    for (const auto& [foreground, text] : writes) {
+        model.setColours(foreground, 1);
+        model.write(text);
+    }
+    // Blink cannot be taken away alone: the whole look comes from a reset.
+    EXPECT_EQ(painter.paint(model), "<2,1>{f15}{b1}A{f14}B{blink}C{r}{f14}{b1}D");
+}
+
+TEST_F(Painter, ShortMovesTakeLineFeedsCarriageReturnsAndBackspaces) {
+    painter.paint(model);
+    model.locate(5, 1);
+    model.write("X");
+    model.locate(6, 1);
+    model.write("Y");
+    model.locate(8, 3);
+    model.write("Z");
+    model.locate(9, 1);
+    model.write("W");
+    // Line feeds keep the column: from (5,2) one down and back one; from (6,2) two
+    // down and over the blank at (8,2); from (8,4) one down to the row's start.
+    EXPECT_EQ(painter.paint(model), "<5,1>X\n\bY\n\n Z\n\rW");
+}
+
+TEST(PainterErasing, AFirstPaintClearsInTheLookOfMostBlanks) {
+    const TerminalProfile profile = erasingProfile();
+    ScreenPainter painter(profile);
+    ScreenModel model;
+    model.setColours(15, 1);
+    model.clear();
+    model.locate(3, 5);
+    model.write("Hello");
+    EXPECT_EQ(painter.paint(model), "{r}{f15}{b1}[CLR]<3,5>Hello[hide]");
+}
+
+TEST(PainterErasing, BlankRunsAreErasedWhereThatIsShorter) {
+    const TerminalProfile profile = erasingProfile();
+    ScreenPainter painter(profile);
+    ScreenModel model;
+    model.locate(3, 5);
+    model.write(std::string(30, 'a'));
+    model.locate(4, 41);
+    model.write(std::string(40, 'b'));
+    painter.paint(model);
+
+    model.locate(3, 5);
+    model.write(std::string(30, ' '));
+    model.locate(3, 70);
+    model.write("Z");
+    model.locate(4, 41);
+    model.write(std::string(40, ' '));
+    // A run with more to write after it is erased and stepped over; one that
+    // reaches the row's end is cleared to there.
+    EXPECT_EQ(painter.paint(model), "<3,5>[X30][C65]Z<4,41>[EL]");
+
+    // An erase would lose the blink: blinking blanks are written.
+    model.setColours(7 + 16, 0);
+    model.locate(6, 1);
+    model.write(std::string(40, ' '));
+    EXPECT_EQ(painter.paint(model), "\n\n\r{blink}" + std::string(40, ' '));
+}
+
+TEST_F(Painter, LargerTerminalShowsTheScreenCentredInBlack) {
+    painter.resize(30, 100);
+    model.locate(1, 1);
+    model.write("X");
+    model.locate(25, 80);
+    model.write("Y");
+    const std::string out = painter.paint(model);
+    EXPECT_TRUE(out.starts_with("[clear]{r}{f0}{b0}<1,1>" + std::string(100, ' ') + "<2,1>")) << out.substr(0, 40);
+    EXPECT_NE(out.find("<3,1>" + std::string(10, ' ') + "<3,91>" + std::string(10, ' ')), std::string::npos);
+    EXPECT_NE(out.find("<3,11>{f7}X"), std::string::npos);
+    EXPECT_NE(out.find("Y"), std::string::npos);
+    EXPECT_EQ(countOf(out, " "), 30u * 100u - 2u);
+
+    // Where the terminal erases in colour, the clear makes the outside black.
+    const TerminalProfile erasing = erasingProfile();
+    ScreenPainter centred(erasing);
+    centred.resize(31, 101);
+    model.locate(24, 10);
+    model.setCursorVisible(true);
+    const std::string cleared = centred.paint(model);
+    EXPECT_TRUE(cleared.starts_with("{r}{f7}{b0}[CLR]<4,11>X")) << cleared;
+    EXPECT_TRUE(cleared.ends_with("<27,20>[show][under]")) << cleared;
 }
 
 TEST(CodePage, TypedCharactersMapBackToTheirCodes) {

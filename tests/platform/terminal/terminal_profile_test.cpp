@@ -74,4 +74,14 @@ TEST(TerminalProfile, LeavingPutsTheCursorBackToTheUsersOwnShape) {
     }
 }
 
+TEST(TerminalProfile, BracketedPasteIsOnWhileRunningAndOffOnEveryWayOut) {
+    // The leaving bytes are the ones the signal handlers send too.
+    for (const char* term : {"xterm-256color", "tmux-256color", "rxvt"}) {
+        const std::optional<TerminalProfile> profile = profileOf(term);
+        ASSERT_TRUE(profile.has_value()) << term;
+        EXPECT_NE(profile->enter.find("\x1b[?2004h"), std::string::npos) << term;
+        EXPECT_NE(profile->leave.find("\x1b[?2004l"), std::string::npos) << term;
+    }
+}
+
 }  // namespace
