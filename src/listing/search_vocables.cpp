@@ -2,7 +2,10 @@
 // scan of the whole file, and the hits handed to the browser.
 #include "listing/search_vocables.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "data/vocable_record.h"
 #include "listing/browse_selection.h"
@@ -113,11 +116,11 @@ MatchMode chooseMatchMode(const std::string& searchText) {
     }
 }
 
-bool matches(const std::string& field, const std::string& searchText, MatchMode mode) {
+bool matches(std::string_view field, const std::string& searchText, MatchMode mode) {
     switch (mode) {
         // A text longer than the field never matches at its beginning.
         case MatchMode::AT_BEGINNING: return field.compare(0, searchText.size(), searchText) == 0;
-        case MatchMode::WITHIN: return field.find(searchText) != std::string::npos;
+        case MatchMode::WITHIN: return field.find(searchText) != std::string_view::npos;
         case MatchMode::ALL: break;
     }
     return true;
@@ -168,10 +171,13 @@ SearchEnd searchOnce() {
 
 void collectHits(int language, const std::string& searchText, MatchMode mode, SelectionList& hits) {
     const long count = data::recordCount();
+    std::array<char, data::FIELD_WIDTH> upper{};  // the padded field, a-z upper-cased
     for (long k = 1; k <= count; ++k) {
         data::readRecord(k);
         const auto& field = language == 1 ? data::record.vocable1 : data::record.vocable2;
-        if (matches(ui::upperCase(data::paddedField(field)), searchText, mode)) appendEntry(hits, k);
+        std::transform(field.begin(), field.end(), upper.begin(),
+                       [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
+        if (matches(std::string_view(upper.data(), upper.size()), searchText, mode)) appendEntry(hits, k);
     }
 }
 
