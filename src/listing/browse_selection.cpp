@@ -17,7 +17,6 @@ namespace {
 constexpr int PAGE_STEP = 17;
 constexpr int PAGE_ROWS = 18;
 constexpr int FIRST_ROW = 3;
-constexpr double POLL_SECONDS = 0.02;
 
 constexpr int SCAN_PGDN = 81;
 constexpr int SCAN_PGUP = 73;
@@ -80,14 +79,6 @@ void drawWindow(const SelectionList& list, Window& window) {
     if (window.top < 1) window.top = 1;
     platform::setColours(ui::bright + ui::white, ui::blue);
     for (int i = window.top; i <= window.bottom; ++i) drawEntry(FIRST_ROW + i - window.top, list.at(i));
-}
-
-std::string waitForKey() {
-    for (;;) {
-        const std::string key = platform::pollKey();
-        if (!key.empty()) return key;
-        platform::idle(POLL_SECONDS);
-    }
 }
 
 void pageDown(Window& window, int n) {
@@ -170,7 +161,7 @@ void browseSelection(const SelectionList& list) {
         platform::setColours(ui::bright + ui::brown, ui::black);
         platform::showCursor(false);
         ui::writeAt(22, 2, KEY_LEGEND);
-        quit = actOnKey(waitForKey(), window, list.n);
+        quit = actOnKey(ui::pollForKey(), window, list.n);
     }
     platform::setColours(ui::bright + ui::red, ui::black);
     ui::writeAt(22, 2, LISTING_DONE);

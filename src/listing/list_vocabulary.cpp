@@ -19,7 +19,6 @@ namespace {
 constexpr char LINE = static_cast<char>(205);
 constexpr int FIRST_ROW = 3;
 constexpr int PAGE_END_ROW = 24;  // the row after the seventh vocable's three rows
-constexpr double POLL_SECONDS = 0.02;
 
 const char* const TITLE = "  LIST of VOCABULARY  ";
 const char* const NO_VOCABULARY = " No vocabulary in this file  -  Input vocables first ! ";
@@ -116,11 +115,7 @@ std::string askAtPageEnd() {
     platform::setColours(ui::blue, ui::white);
     platform::showCursor(false);
     ui::writeAt(PAGE_END_ROW, 2, PAGE_PROMPT);
-    for (;;) {
-        std::string key = platform::pollKey();
-        if (!key.empty()) return key;
-        platform::idle(POLL_SECONDS);
-    }
+    return ui::pollForKey();
 }
 
 void showCancelled() {

@@ -31,13 +31,7 @@ struct Editor {
 int columnOf(const Editor& editor) { return editor.firstColumn + editor.position - 1; }
 
 // Waits for a key without taking a trapped Esc into it, so that an Esc acts at once.
-int waitKeyCode() {
-    for (;;) {
-        const std::string key = platform::pollKey();
-        if (!key.empty()) return keyCode(key);
-        platform::idleUntilKey();
-    }
-}
+int waitKeyCode() { return keyCode(pollForKey()); }
 
 void printFrom(const Editor& editor, int position) {
     platform::locate(0, editor.firstColumn + position - 1);

@@ -82,6 +82,14 @@ std::string readKey() { return platform::waitKey(); }
 
 std::string readKeyUpper() { return upperCase(readKey()); }
 
+std::string pollForKey() {
+    for (;;) {
+        std::string key = platform::pollKey();
+        if (!key.empty()) return key;
+        platform::idleUntilKey();
+    }
+}
+
 std::string readYesNo() { return readKeyUpper() == "Y" ? "Y" : "N"; }
 
 void waitAnyKey() {

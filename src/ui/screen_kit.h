@@ -52,6 +52,9 @@ void writeAt(int row, int column, std::string_view text);
 // One key without echo, as its text; the same upper-cased (letters a to z).
 std::string readKey();
 std::string readKeyUpper();
+// One key, looked for until it comes: an Esc meanwhile acts at once, where readKey
+// lets its read finish first. Sleeps while no key is typed.
+std::string pollForKey();
 // One key: "Y" for y or Y, "N" for every other key.
 std::string readYesNo();
 // Waits for a newly typed key and discards it (keys typed ahead do not count).

@@ -16,7 +16,6 @@ constexpr long PAGE_STEP = 17;
 constexpr long PAGE_ROWS = 18;
 constexpr int FIRST_ROW = 3;
 constexpr int MESSAGE_ROW = 23;
-constexpr double POLL_SECONDS = 0.02;
 
 constexpr int SCAN_HOME = 71;
 constexpr int SCAN_UP = 72;
@@ -75,14 +74,6 @@ void drawWindow(const SortTable& table, const Window& window) {
 void showMessage(const char* text, int foreground, int background) {
     platform::setColours(foreground, background);
     ui::writeAt(MESSAGE_ROW, 2, text);
-}
-
-std::string waitForKey() {
-    for (;;) {
-        const std::string key = platform::pollKey();
-        if (!key.empty()) return key;
-        platform::idle(POLL_SECONDS);
-    }
 }
 
 void pageDown(Window& window, long n) {
@@ -179,7 +170,7 @@ void browseSortedList(const SortTable& table, long n) {
         platform::showCursor(false);
         platform::setColours(ui::black, ui::white);
         ui::writeAt(22, 2, KEY_LEGEND);
-        if (actOnKey(waitForKey(), window, n)) return;
+        if (actOnKey(ui::pollForKey(), window, n)) return;
     }
 }
 
