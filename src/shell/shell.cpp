@@ -16,6 +16,10 @@ int errorCount = 0;
 
 namespace {
 
+// The data file that start-up and every restart open: VOCABLE.DAT unless the
+// command line named another.
+std::string runDataFileName = data::DEFAULT_DATA_FILE;
+
 // Start-up steps 1 and 2: the program-wide state takes its start values.
 void setStartValues() {
     ui::setColourScheme(1);
@@ -29,7 +33,7 @@ void setStartValues() {
 void openDefaultFile() {
     platform::closeAllFiles();
     // The name comes back before the first step at which an Esc could act.
-    data::dataFileName = data::DEFAULT_DATA_FILE;
+    data::dataFileName = runDataFileName;
     platform::clearScreen();
     data::openDataFile();
     data::dataFileOpen = 1;
@@ -42,7 +46,7 @@ void resetScreenAndShowMenu() {
     // open of a chosen file leaves it unopened; the default file stands in then.
     if (!platform::isFileOpen(data::DATA_FILE)) {
         if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
-            data::dataFileName = data::DEFAULT_DATA_FILE;
+            data::dataFileName = runDataFileName;
             data::openDataFile();
         }
         data::dataFileOpen = 1;
@@ -82,7 +86,10 @@ void runFrom(Entry entry) {
 
 }  // namespace
 
-RunEnd startUp() {
+RunEnd startUp() { return startUp(data::DEFAULT_DATA_FILE); }
+
+RunEnd startUp(const std::string& runDataFile) {
+    runDataFileName = runDataFile;
     setStartValues();
     platform::installConditionHandler(handleError);
     platform::installEscapeTrap(escapeHandler);
