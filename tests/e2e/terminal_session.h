@@ -24,6 +24,7 @@ struct SessionOptions {
     int columns = 80;
     std::string term = "xterm-256color";
     std::string colorterm;  // empty: COLORTERM is not set
+    std::vector<std::string> arguments;  // after the program's name
 };
 
 // The cursor as the terminal shows it.
