@@ -68,17 +68,20 @@ std::string withDriveColonOnly(const std::string& text, const std::string& drive
 // Everything from the first dot on goes, also a dot inside a directory name.
 std::string withoutExtension(const std::string& text) { return text.substr(0, text.find('.')); }
 
-// Runs of backslashes shrink to one.
-std::string withSingleBackslashes(const std::string& text) {
+// Backslash and slash both separate directories.
+bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+// Runs of separators shrink to their first one.
+std::string withSingleSeparators(const std::string& text) {
     std::string kept;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '\\' || i == 0 || text[i - 1] != '\\') kept += text[i];
+        if (!isSeparator(text[i]) || i == 0 || !isSeparator(text[i - 1])) kept += text[i];
     return kept;
 }
 
-// The bare name after the last backslash or colon keeps its first 8 characters.
+// The bare name after the last separator or colon keeps its first 8 characters.
 std::string withShortBareName(const std::string& text) {
-    const std::size_t separator = text.find_last_of("\\:");
+    const std::size_t separator = text.find_last_of("\\/:");
     const std::size_t bareStart = separator == std::string::npos ? 0 : separator + 1;
     return text.substr(0, bareStart) + text.substr(bareStart, MAX_NAME_LENGTH);
 }
@@ -148,7 +151,7 @@ void offerListing() {
 }
 
 // The explanation of names below the listing, and the typed name.
-std::string readNewName() {
+platform::TypedLine readNewName() {
     platform::setColours(ui::brightWhite, ui::cyan);
     const int row = platform::cursorRow();
     blankRowsFrom(row);
@@ -165,7 +168,7 @@ std::string readNewName() {
     platform::endLine();
     showCursorAt(8, true);
     platform::writeText("INPUT NAME of new DATA FILE > ");
-    return platform::readLine();
+    return platform::readTypedLine();
 }
 
 void refuseName() {
@@ -178,12 +181,12 @@ void refuseName() {
 }
 
 // Shows the corrected name below the typed one and asks whether to take it.
-bool acceptsCorrectedName(const std::string& name) {
-    // The typed line has ended, so the input row is the one above the cursor (also
-    // when that line end scrolled the screen).
-    const int inputRow = platform::cursorRow() - 1;
-    blankRow(inputRow);
-    platform::locate(inputRow + 1, centredColumn(name.size(), 34));
+bool acceptsCorrectedName(const std::string& name, int inputRows) {
+    // The typed line has ended, so its rows are the ones above the cursor (also when
+    // that line end scrolled the screen).
+    const int belowInput = platform::cursorRow();
+    for (int row = belowInput - inputRows; row < belowInput; ++row) blankRow(row);
+    platform::locate(belowInput, centredColumn(name.size(), 34));
     writeHighlightedName("File name has been corrected to <", name, ">", ui::brightWhite, ui::cyan);
     platform::endLine();
     showCursorAt(22, true);
@@ -191,10 +194,41 @@ bool acceptsCorrectedName(const std::string& name) {
     return readEchoedAnswer() == "Y";
 }
 
-void switchToFile(const std::string& name) {
+// A message of one or more full rows that ends on the row above the last one.
+void writeRowsAboveLast(const std::string& text) {
+    const std::size_t rows = std::max<std::size_t>(1, (text.size() + SCREEN_WIDTH - 1) / SCREEN_WIDTH);
+    platform::locate(LAST_ROW - static_cast<int>(rows), 1);
+    platform::writeText(text + std::string(rows * SCREEN_WIDTH - text.size(), ' '));
+}
+
+// The two rows of a notice at the foot of the screen, then a key.
+void showFootNotice(const std::string& aboveText, const char* lastRowText) {
+    platform::showCursor(false);
+    platform::setColours(ui::brightWhite, ui::black);
+    const std::size_t indent = aboveText.size() < SCREEN_WIDTH ? (SCREEN_WIDTH - aboveText.size()) / 2 : 0;
+    writeRowsAboveLast(std::string(indent, ' ') + aboveText);
+    ui::writeAt(LAST_ROW, 1, lastRowText);
+    ui::warningSound();
+    ui::waitAnyKey();
+}
+
+void refuseFileInUse(const std::string& name) {
+    showFootNotice("Data file <" + name + "> is open in another trainer !",
+                   " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
+}
+
+// Makes the named file the active data file, unless another trainer has it open.
+bool switchToFile(const std::string& name) {
+    const platform::LockOutcome lock = platform::lockDataFile(name);
+    if (lock == platform::LockOutcome::IN_USE) {
+        refuseFileInUse(name);
+        return false;
+    }
     dataFileName = name;
     platform::closeAllFiles();
     openDataFile();
+    tellIfUnlocked(lock);
+    return true;
 }
 
 void announceNewFile() {
@@ -225,8 +259,9 @@ void announceNewFile() {
 std::string readPattern() {
     platform::locate(0, 25);
     platform::writeText(" Input   > ");
-    std::string pattern = platform::readLine();
-    const int inputRow = platform::cursorRow() - 1;
+    const platform::TypedLine typed = platform::readTypedLine();
+    std::string pattern = typed.text;
+    const int inputRow = platform::cursorRow() - typed.rows;
     if (pattern.empty()) pattern = "*.DAT";
     platform::locate(inputRow, 25);
     platform::writeText(" Input   > " + pattern + " < ");
@@ -302,12 +337,12 @@ void correctFileName(std::string& name, const std::string& driveLetters) {
     name = withoutForbiddenCharacters(name);
     name = withDriveColonOnly(name, driveLetters);
     name = withoutExtension(name);
-    name = withSingleBackslashes(name);
+    name = withSingleSeparators(name);
     name = withShortBareName(name);
 }
 
 bool isRefusedFileName(const std::string& corrected) {
-    return corrected.empty() || corrected.back() == ':' || corrected.back() == '\\';
+    return corrected.empty() || corrected.back() == ':' || isSeparator(corrected.back());
 }
 
 void chooseDataFile() {
@@ -315,19 +350,26 @@ void chooseDataFile() {
         drawFirstScreen();
         if (!wantsToSwitch()) return;
         offerListing();
-        std::string name = trimBlanks(ui::upperCase(readNewName()));
+        const platform::TypedLine typed = readNewName();
+        std::string name = trimBlanks(ui::upperCase(typed.text));
         correctFileName(name, DRIVE_LETTERS);
         if (isRefusedFileName(name)) {
             refuseName();
             return;
         }
         name += DATA_EXTENSION;
-        if (acceptsCorrectedName(name)) {
-            switchToFile(name);
-            announceNewFile();
+        if (acceptsCorrectedName(name, typed.rows)) {
+            if (switchToFile(name)) announceNewFile();
             return;
         }
     }
+}
+
+void tellIfUnlocked(platform::LockOutcome outcome) {
+    if (outcome != platform::LockOutcome::NO_LOCK_FILE || unlockedFileTold) return;
+    unlockedFileTold = true;
+    showFootNotice("No lock file can be made beside data file <" + dataFileName + "> !",
+                   "  Another trainer could open this file too.     **** Go on with any key ****    ");
 }
 
 void listDataFileNames() {

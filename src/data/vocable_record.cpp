@@ -11,6 +11,7 @@ namespace data {
 VocableRecord record;
 std::string dataFileName = DEFAULT_DATA_FILE;
 int dataFileOpen = 0;
+bool unlockedFileTold = false;
 
 static_assert(RECORD_SIZE == static_cast<int>(platform::RECORD_LENGTH));
 
@@ -69,6 +70,7 @@ void resetDataFileState() {
     record = VocableRecord();
     dataFileName = DEFAULT_DATA_FILE;
     dataFileOpen = 0;
+    unlockedFileTold = false;
 }
 
 void openDataFile() { platform::openFile(DATA_FILE, dataFileName); }

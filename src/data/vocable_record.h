@@ -50,6 +50,7 @@ std::string trimBlanks(std::string_view text);
 extern VocableRecord record;     // the one record buffer of every read and write
 extern std::string dataFileName; // name of the active data file, as opened
 extern int dataFileOpen;         // 1 once start-up has opened the data file
+extern bool unlockedFileTold;    // the user was told that a data file goes unlocked
 
 // Sets the state to its start values (no file open, the default name).
 void resetDataFileState();

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/conditions.h"
 
@@ -175,31 +177,65 @@ void idle(double seconds) {
     stepBoundary();
 }
 
-std::string readLine() {
+namespace {
+
+// The echo of a typed line: where each character stands, and the row the line began
+// on, both moved up with the screen when the echo scrolls it.
+struct LineEcho {
+    std::vector<std::pair<int, int>> cells;  // row and column of each character
+    int firstRow = 1;
+
+    // Writes the character by the writing rules: past column 80 on the next row.
+    void add(const std::string& key) {
+        ScreenModel& model = screen();
+        if (model.cursor().pendingWrap && model.cursor().row == SCROLL_BOTTOM) {
+            for (auto& cell : cells) --cell.first;
+            --firstRow;
+        }
+        model.write(key);
+        const Cursor& cursor = model.cursor();
+        cells.emplace_back(cursor.row, cursor.pendingWrap ? cursor.column : cursor.column - 1);
+    }
+
+    // Blanks the last character, also back across a wrap, and puts the cursor there.
+    void eraseLast() {
+        const auto [row, column] = cells.back();
+        cells.pop_back();
+        ScreenModel& model = screen();
+        model.locate(row, column);
+        model.write(" ");
+        model.locate(row, column);
+    }
+
+    int rows() const { return (cells.empty() ? firstRow : cells.back().first) - firstRow + 1; }
+};
+
+}  // namespace
+
+TypedLine readTypedLine() {
     stepBoundary();
-    std::string line;
+    TypedLine line;
+    LineEcho echo;
+    echo.firstRow = screen().cursor().row;
     for (;;) {
         const std::string key = waitKeyHoldingEscape();
         if (key == "\r") break;
         if (key == "\b") {
-            if (line.empty()) continue;
-            line.pop_back();
-            ScreenModel& model = screen();
-            const bool atEdge = model.cursor().pendingWrap;
-            const int column = atEdge ? model.cursor().column : model.cursor().column - 1;
-            model.locate(0, column);
-            model.write(" ");
-            model.locate(0, column);
-        } else if (isTypable(key) && line.size() < MAX_LINE && !screen().cursor().pendingWrap) {
-            // The line stays on its row: the cursor stops at column 80.
-            line += key;
-            screen().write(key);
+            if (line.text.empty()) continue;
+            line.text.pop_back();
+            echo.eraseLast();
+        } else if (isTypable(key) && line.text.size() < MAX_LINE) {
+            line.text += key;
+            echo.add(key);
         }
     }
+    line.rows = echo.rows();
     screen().endLine();
     stepBoundary();
     return line;
 }
+
+std::string readLine() { return readTypedLine().text; }
 
 void tone(double hertz, double ticks) {
     stepBoundary();

@@ -55,8 +55,17 @@ std::string waitKey();
 std::string pollKey();
 // Waits until a key is waiting or the time has passed, without reading it.
 void idle(double seconds);
-// A typed line with echo, Backspace erasing, Enter ending it (with a line end).
+// A typed line with echo, Backspace erasing, Enter ending it (with a line end). The
+// echo follows the writing rules: past column 80 it goes on in the next row, and
+// Backspace erases back across that wrap; up to 255 characters.
 std::string readLine();
+// A typed line and the number of screen rows it took, from the row it began on
+// (its line end not counted).
+struct TypedLine {
+    std::string text;
+    int rows = 1;
+};
+TypedLine readTypedLine();
 
 // Speaker: one-deep tone queue in timer ticks.
 void tone(double hertz, double ticks);

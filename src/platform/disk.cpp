@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -296,6 +297,7 @@ std::string findFirstFile(const std::string& dosPattern) {
             state.searchMatches.clear();
             state.searchNext = 0;
             while (dirent* entry = ::readdir(dir)) {
+                if (isLockFileName(entry->d_name)) continue;
                 const std::string full = directory.path + "/" + entry->d_name;
                 struct stat info {};
                 if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

@@ -120,6 +120,9 @@ MappedPath mapDosName(const std::string& dosName) {
     if (int refusal = stripDrive(rest)) return MappedPath{"", refusal};
     if (int refusal = checkCharacters(rest, false)) return MappedPath{"", refusal};
     if (rest.empty() || isSeparator(rest.back())) return MappedPath{"", ERROR_BAD_FILE_NAME};
+    // A file name has something before its extension: ".DAT" alone would be hidden.
+    const std::size_t last = rest.find_last_of("\\/");
+    if (rest[last == std::string::npos ? 0 : last + 1] == '.') return MappedPath{"", ERROR_BAD_FILE_NAME};
     return resolve(rest);
 }
 

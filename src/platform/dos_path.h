@@ -13,7 +13,8 @@ struct MappedPath {
     int refusal = 0;  // 0, or the condition number of a bad name
 };
 
-// Maps a DOS file name; wildcards are refused.
+// Maps a DOS file name; wildcards, a name ending in a separator and a file name
+// that begins with its dot are refused.
 MappedPath mapDosName(const std::string& dosName);
 // Maps the directory part of a search pattern and splits off its name pattern
 // ("*.*" when the pattern names only a drive or directory).

@@ -2,10 +2,14 @@
 // unwinds to this loop, which continues at the entry point its recovery names.
 #include "shell/shell.h"
 
+#include <algorithm>
+
+#include "data/data_file_selection.h"
 #include "data/vocable_record.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/file_lock.h"
 #include "shell/intro_farewell.h"
 #include "shell/main_menu.h"
 #include "ui/screen_kit.h"
@@ -27,6 +31,16 @@ void setStartValues() {
     errorCount = 0;
     data::resetDataFileState();
     platform::resetDisk();
+    platform::releaseDataFileLock();
+}
+
+// Takes this trainer's lock of the default data file; when another trainer has
+// that file open, the run ends.
+platform::LockOutcome claimDefaultFile() {
+    const platform::LockOutcome lock = platform::lockDataFile(runDataFileName);
+    if (lock == platform::LockOutcome::IN_USE)
+        endRun(1, "Data file " + runDataFileName + " is open in another trainer !  **** Program cancelled ****");
+    return lock;
 }
 
 // Start-up step 6: all files closed, the default data file opened as file 1.
@@ -35,8 +49,26 @@ void openDefaultFile() {
     // The name comes back before the first step at which an Esc could act.
     data::dataFileName = runDataFileName;
     platform::clearScreen();
+    const platform::LockOutcome lock = claimDefaultFile();
     data::openDataFile();
     data::dataFileOpen = 1;
+    data::tellIfUnlocked(lock);
+}
+
+// Tells which file is active after the chosen one could not be opened again.
+void tellFallback(const std::string& chosen) {
+    platform::setColours(ui::white, ui::black);
+    platform::clearScreen();
+    platform::showCursor(false);
+    const std::string lost = "The data file <" + chosen + "> cannot be opened again.";
+    ui::writeAt(11, std::max(1, 40 - static_cast<int>(lost.size()) / 2), lost);
+    platform::endLine();
+    platform::endLine();
+    const std::string active = "Name of active DATA FILE <" + runDataFileName + "> ";
+    ui::writeAt(0, 40 - static_cast<int>(active.size()) / 2, active);
+    ui::writeAt(24, 1, "                              Continue with any key !                           ");
+    ui::warningSound();
+    ui::waitAnyKey();
 }
 
 // Start-up step 7, then the main menu.
@@ -46,8 +78,12 @@ void resetScreenAndShowMenu() {
     // open of a chosen file leaves it unopened; the default file stands in then.
     if (!platform::isFileOpen(data::DATA_FILE)) {
         if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
+            const std::string chosen = data::dataFileName;
             data::dataFileName = runDataFileName;
+            const platform::LockOutcome lock = claimDefaultFile();
             data::openDataFile();
+            if (chosen != runDataFileName) tellFallback(chosen);
+            data::tellIfUnlocked(lock);
         }
         data::dataFileOpen = 1;
     }
@@ -77,7 +113,10 @@ enum class Entry { INTRO, DEFAULT_FILE, MENU_AFTER_RESET };
 // Runs from an entry point until the quit sequence has ended.
 void runFrom(Entry entry) {
     switch (entry) {
-        case Entry::INTRO: introScreen(); [[fallthrough]];
+        case Entry::INTRO:
+            claimDefaultFile();  // a second trainer is refused before its intro
+            introScreen();
+            [[fallthrough]];
         case Entry::DEFAULT_FILE: openDefaultFile(); [[fallthrough]];
         case Entry::MENU_AFTER_RESET: resetScreenAndShowMenu();
     }
@@ -97,11 +136,13 @@ RunEnd startUp(const std::string& runDataFile) {
     for (;;) {
         try {
             runFrom(entry);
+            platform::releaseDataFileLock();
             return RunEnd{};
         } catch (const Abandon& abandon) {
             entry = abandon.to == Recovery::RESTART ? Entry::DEFAULT_FILE : Entry::MENU_AFTER_RESET;
         } catch (const RunEnded& ended) {
             platform::closeAllFiles();
+            platform::releaseDataFileLock();
             return ended.end;
         }
     }

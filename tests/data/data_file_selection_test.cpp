@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "shell/shell.h"
+#include "support/foreign_lock.h"
 #include "support/program_run.h"
 #include "support/virtual_host.h"
 #include "ui/screen_kit.h"
@@ -224,6 +225,29 @@ TEST_F(DataFileDialog, NewNameBecomesAnEmptyDataFileAtOnce) {
     EXPECT_EQ(playedSince(0), expected);
 }
 
+TEST_F(DataFileDialog, NameLongerThanTheRestOfItsRowWrapsAndIsTakenWhole) {
+    std::filesystem::create_directories(program.directory.path() / "vocabulary/languages/french/irregular");
+    const std::string typed = "vocabulary\\languages\\french\\irregular\\verbs23";
+    const std::string corrected = "VOCABULARY\\LANGUAGES\\FRENCH\\IRREGULAR\\VERBS23.DAT";
+    program.host.type("YN" + typed);
+    platform::ScreenModel typedLine;
+    keepScreenAt(typedLine);
+    program.host.typeKey(ENTER);
+    program.host.type("Y");
+    EXPECT_EQ(run(), Outcome::WAITING);
+
+    // The prompt ends in column 37: 43 characters fill row 12, the last 2 go on row 13.
+    EXPECT_EQ(textOf(typedLine, 12, 38, 43), typed.substr(0, 43));
+    EXPECT_EQ(textOf(typedLine, 13, 1, 2), "23");
+    EXPECT_EQ(program.row(12), std::string(80, ' '));
+    EXPECT_EQ(program.row(13), std::string(80, ' '));
+    EXPECT_EQ(program.text(14, 2, 79) + program.text(15, 1, 4),
+              "File name has been corrected to <" + corrected + ">");
+    EXPECT_EQ(program.text(16, 22, 38), "Is this acceptable to you (Yes/No) ? Y");
+    EXPECT_EQ(data::dataFileName, corrected);
+    EXPECT_TRUE(program.directory.exists("vocabulary/languages/french/irregular/VERBS23.DAT"));
+}
+
 TEST_F(DataFileDialog, ReadyLinesAreBrightWhiteOnBlackInTheBlackAndWhiteScheme) {
     ui::setColourScheme(0);
     typeName("english");
@@ -305,7 +329,7 @@ TEST_P(RefusedName, IsReportedOnRow24AndLeavesTheDataFileUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmptyOrBare, RefusedName,
-                         ::testing::Values("", "   ", "c:", "c:\\data\\", "..\\abc", "*?"));
+                         ::testing::Values("", "   ", "c:", "c:\\data\\", "..\\abc", "*?", "sub/", "c:/", "/"));
 
 TEST_F(DataFileDialog, NameThatCannotBeOpenedIsReportedAndTheTaskCancelled) {
     typeName("c:\\nodir\\x");
@@ -322,6 +346,51 @@ TEST_F(DataFileDialog, NameThatCannotBeOpenedIsReportedAndTheTaskCancelled) {
     // The recovery that makes the default file the active one again.
     EXPECT_EQ(abandonedTo, shell::Recovery::RESTART);
     EXPECT_FALSE(std::filesystem::exists("/NODIR"));
+}
+
+TEST_F(DataFileDialog, FileOpenInAnotherTrainerIsRefusedAndTheActiveFileKept) {
+    testing_support::ForeignLock otherTrainer("OTHER.DAT");
+    ASSERT_TRUE(otherTrainer.lock());
+    typeName("other");
+    program.host.type("Y");
+    platform::ScreenModel atWait;
+    keepScreenAt(atWait);
+    program.host.type("x");
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_TRUE(everyKeyRead());
+
+    EXPECT_NE(textOf(atWait, 23, 1, 80).find("Data file <OTHER.DAT> is open in another trainer !"),
+              std::string::npos);
+    EXPECT_EQ(textOf(atWait, 24, 1, 80),
+              " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
+    EXPECT_TRUE(colouredIn(atWait, 24, 1, 80, 15, 0));
+    EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
+    EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
+    EXPECT_TRUE(platform::namesOpenFile("VOCABLE.DAT", data::DATA_FILE));
+    EXPECT_FALSE(program.directory.exists("OTHER.DAT"));
+}
+
+TEST_F(DataFileDialog, AFileThatCannotBeLockedIsOpenedAndTheUserToldOnce) {
+    std::filesystem::create_directory(program.directory.path() / ".ONE.DAT.lock");
+    std::filesystem::create_directory(program.directory.path() / ".TWO.DAT.lock");
+    typeName("one");
+    program.host.type("Y");
+    platform::ScreenModel notice;
+    keepScreenAt(notice);
+    program.host.type("  ");  // the notice, then the announcement of the new file
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_EQ(data::dataFileName, "ONE.DAT");
+    EXPECT_NE(textOf(notice, 23, 1, 80).find("No lock file can be made beside data file <ONE.DAT> !"),
+              std::string::npos);
+    EXPECT_EQ(textOf(notice, 24, 1, 80),
+              "  Another trainer could open this file too.     **** Go on with any key ****    ");
+
+    typeName("two");
+    program.host.type("Y ");  // straight to the announcement
+    EXPECT_EQ(run(), Outcome::RETURNED);
+    EXPECT_TRUE(everyKeyRead());
+    EXPECT_EQ(data::dataFileName, "TWO.DAT");
+    EXPECT_TRUE(platform::namesOpenFile("TWO.DAT", data::DATA_FILE));
 }
 
 TEST_F(DataFileDialog, ListingShowsSixSortedNamesInOneFullRowAndOneMore) {
@@ -371,6 +440,17 @@ TEST_F(DataFileDialog, ListingWithoutMatchShowsOnlyItsMessage) {
     EXPECT_EQ(program.row(14), std::string(80, ' '));
     EXPECT_EQ(program.text(15, 5, 67), "All characters allowed by DOS may be used including DRIVE, PATH and");
     EXPECT_FALSE(screenShows("A.DAT"));
+}
+
+TEST_F(DataFileDialog, PatternLongerThanTheRestOfItsRowIsShownAgainOverItsOwnRows) {
+    std::filesystem::create_directories(program.directory.path() / "vocabulary/languages/french/irregular/verbs");
+    const std::string pattern = "vocabulary\\languages\\french\\irregular\\verbs\\*.xyz";
+    program.host.type("YY" + pattern);
+    program.host.typeKey(ENTER);
+    EXPECT_EQ(run(), Outcome::WAITING);
+    EXPECT_EQ(program.text(12, 25, 56) + program.text(13, 1, 7), " Input   > " + pattern + " < ");
+    EXPECT_EQ(program.text(13, 8, 73), std::string(73, ' '));
+    EXPECT_EQ(program.row(14), NONE_FOUND_LINE);
 }
 
 TEST_F(DataFileDialog, ListingPausesBeforeThe91stName) {

@@ -29,11 +29,18 @@ const NameCase NAME_CASES[] = {
     {"my file*?.dat", "MYFILE.DAT"},
     {"verylongname", "VERYLONG.DAT"},
     {"c:\\data\\\\\\english", "C:\\DATA\\ENGLISH.DAT"},
+    {"c:/data///english", "C:/DATA/ENGLISH.DAT"},
+    {"c:\\data/\\english", "C:\\DATA/ENGLISH.DAT"},  // a mixed run keeps its first
     {"x:abc", "XABC.DAT"},
     {"c:\\data.old\\x", "C:\\DATA.DAT"},
+    {"c:/data.old/x", "C:/DATA.DAT"},
     {"c:", ""},
     {"c:\\data\\", ""},
+    {"c:/data/", ""},
+    {"sub/", ""},
+    {"c:/", ""},
     {"..\\abc", ""},
+    {"../abc", ""},
     {"", ""},
     // Every forbidden character goes, wherever it stands.
     {";a,b c*d?e<f>g|h+'`\"", "ABCDEFGH.DAT"},
@@ -49,9 +56,14 @@ const NameCase NAME_CASES[] = {
     // The cut keeps the directories and shortens only the bare name.
     {"c:verylongname", "C:VERYLONG.DAT"},
     {"c:\\directoryname\\abcdefghijk", "C:\\DIRECTORYNAME\\ABCDEFGH.DAT"},
+    {"c:/directoryname/abcdefghijk", "C:/DIRECTORYNAME/ABCDEFGH.DAT"},
+    {"\\tmp\\x\\abc", "\\TMP\\X\\ABC.DAT"},
+    {"/tmp/x/abc", "/TMP/X/ABC.DAT"},
     {"\\\\\\root", "\\ROOT.DAT"},
+    {"///root", "/ROOT.DAT"},
     {"a:\\", ""},
     {"\\", ""},
+    {"/", ""},
     {"*.*", ""},
     {".dat", ""},
 };
@@ -74,6 +86,7 @@ TEST(FileNameCorrection, RefusesNothingABareDriveAndABareDirectory) {
     EXPECT_TRUE(data::isRefusedFileName(""));
     EXPECT_TRUE(data::isRefusedFileName("A:"));
     EXPECT_TRUE(data::isRefusedFileName("C:\\DATA\\"));
+    EXPECT_TRUE(data::isRefusedFileName("C:/DATA/"));
     EXPECT_FALSE(data::isRefusedFileName("C:\\DATA"));
     EXPECT_FALSE(data::isRefusedFileName("X"));
 }

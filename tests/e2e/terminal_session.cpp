@@ -91,7 +91,10 @@ std::filesystem::path makeTemporaryDirectory() {
 }  // namespace
 
 TerminalSession::TerminalSession(SessionOptions options)
-    : directory_(makeTemporaryDirectory()), rows_(options.rows), columns_(options.columns) {
+    : directory_(options.directory.empty() ? makeTemporaryDirectory() : options.directory),
+      ownsDirectory_(options.directory.empty()),
+      rows_(options.rows),
+      columns_(options.columns) {
     std::vector<std::string> variables = sessionEnvironment(options);
     std::vector<char*> environment;
     for (std::string& variable : variables) environment.push_back(variable.data());
@@ -138,7 +141,7 @@ TerminalSession::~TerminalSession() {
     vterm_free(vterm_);
     ::close(master_);
     std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    if (ownsDirectory_) std::filesystem::remove_all(directory_, ignored);
 }
 
 void TerminalSession::send(std::string_view bytes) {

@@ -24,6 +24,9 @@ struct SessionOptions {
     int columns = 80;
     std::string term = "xterm-256color";
     std::string colorterm;  // empty: COLORTERM is not set
+    // The directory the program runs in; empty: a fresh temporary one, removed when
+    // the session ends (a given one is left as it is).
+    std::filesystem::path directory;
     std::vector<std::string> arguments;  // after the program's name
 };
 
@@ -107,6 +110,7 @@ private:
     long readOutput(double seconds);
 
     std::filesystem::path directory_;
+    bool ownsDirectory_;
     pid_t pid_ = -1;
     int master_ = -1;
     bool ended_ = false;

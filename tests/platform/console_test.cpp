@@ -39,15 +39,49 @@ TEST_F(ConsoleTest, TypedLineEchoesErasesWithBackspaceAndEndsTheLineOnEnter) {
     EXPECT_EQ(platform::cursorColumn(), 1);
 }
 
-TEST_F(ConsoleTest, TypedLineStopsAtTheRightEdge) {
+TEST_F(ConsoleTest, TypedLineWrapsToTheNextRowAndBackspaceErasesAcrossTheWrap) {
     host.type("12345");
-    host.typeKey(testing_support::BACKSPACE);
+    for (int i = 0; i < 3; ++i) host.typeKey(testing_support::BACKSPACE);
     host.type("9");
     host.typeKey(testing_support::ENTER);
     platform::locate(2, 78);
-    EXPECT_EQ(platform::readLine(), "129");
+    const platform::TypedLine line = platform::readTypedLine();
+    EXPECT_EQ(line.text, "129");
+    EXPECT_EQ(line.rows, 1);
     EXPECT_EQ(platform::screen().rowText(2).substr(77, 3), "129");
-    EXPECT_EQ(platform::screen().rowText(3).substr(0, 3), "   ");
+    EXPECT_EQ(platform::screen().rowText(3), std::string(80, ' '));
+}
+
+TEST_F(ConsoleTest, TypedLineWrappingOnRow24ScrollsAndIsStillErasedWhereItStands) {
+    host.type("abcd");
+    host.typeKey(testing_support::BACKSPACE);
+    host.typeKey(testing_support::BACKSPACE);
+    host.typeKey(testing_support::BACKSPACE);
+    host.type("Z");
+    host.typeKey(testing_support::ENTER);
+    platform::locate(24, 79);
+    const platform::TypedLine line = platform::readTypedLine();
+    EXPECT_EQ(line.text, "aZ");
+    // "c" scrolled the screen and went to a new row 24; Backspace went back up to
+    // the old row 24, now row 23, which the line end leaves.
+    EXPECT_EQ(line.rows, 1);
+    EXPECT_EQ(platform::screen().rowText(22), std::string(80, ' '));
+    EXPECT_EQ(platform::screen().rowText(23).substr(78, 2), "aZ");
+    EXPECT_EQ(platform::screen().rowText(24), std::string(80, ' '));
+    EXPECT_EQ(platform::cursorRow(), 24);
+    EXPECT_EQ(platform::cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, TypedLineTakesUpTo255CharactersOverAsManyRowsAsItNeeds) {
+    host.type(std::string(300, 'x'));
+    host.typeKey(testing_support::ENTER);
+    platform::locate(1, 1);
+    const platform::TypedLine line = platform::readTypedLine();
+    EXPECT_EQ(line.text, std::string(255, 'x'));
+    EXPECT_EQ(line.rows, 4);
+    EXPECT_EQ(platform::screen().rowText(3), std::string(80, 'x'));
+    EXPECT_EQ(platform::screen().rowText(4), std::string(15, 'x') + std::string(65, ' '));
+    EXPECT_EQ(platform::cursorRow(), 5);
 }
 
 TEST_F(ConsoleTest, AToneRequestWaitsForThePreviousToneToEnd) {

@@ -116,6 +116,14 @@ TEST_F(DiskTest, DosNamesMapToHostPaths) {
     EXPECT_EQ(platform::hostPath(std::string("K") + static_cast<char>(132) + "SE.DAT"), "K\xC3\xA4SE.DAT");
 }
 
+TEST_F(DiskTest, NamesOfNoFileAreRefusedWhicheverSeparatorTheyUse) {
+    std::filesystem::create_directory(directory.path() / "SUB");
+    for (const char* name : {"SUB\\", "SUB/", "C:\\", "C:/", "\\", "/", "SUB\\.DAT", "SUB/.DAT", "/.DAT", ".DAT"})
+        EXPECT_EQ(platform::tryOpenFile(1, name), platform::ERROR_BAD_FILE_NAME) << name;
+    EXPECT_EQ(platform::tryOpenFile(1, "SUB/X.DAT"), 0);
+    EXPECT_TRUE(directory.exists("SUB/X.DAT"));
+}
+
 TEST_F(DiskTest, DirectorySearchMatchesWildcardsWithoutRegardToCase) {
     for (const char* name : {"ONE.DAT", "two.dat", "THREE.TXT", "README"}) directory.writeFile(name, "");
     std::filesystem::create_directory(directory.path() / "DIR.DAT");

@@ -22,7 +22,16 @@ TEST(Recovery, EscWhileAChosenFileCannotBeOpenedFallsBackToTheDefaultFile) {
     });
     program.host.pressEscape();
     program.host.type("x");
+    std::string lost;
+    std::string active;
+    program.host.doAt([&] {
+        lost = data::trimBlanks(program.row(11));
+        active = data::trimBlanks(program.row(13));
+    });
+    program.host.type(" ");  // the user is told once, then the menu comes
     program.run();
+    EXPECT_EQ(lost, "The data file <CHOSEN.DAT> cannot be opened again.");
+    EXPECT_EQ(active, "Name of active DATA FILE <VOCABLE.DAT>");
     EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
     EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
     EXPECT_EQ(program.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
