@@ -132,8 +132,7 @@ std::string codePointNames(std::u32string_view characters) {
 
 std::string refusal(std::u32string_view characters) {
     const char32_t first = characters.front();
-    if (first == '\n') return "a line break is not allowed in a field";
-    if (first == '\r') return "a carriage return is not allowed in a field";
+    if (first == '\n' || first == '\r') return "a line break is not allowed in a field";
     if (first == '\t') return "a tab is not allowed in a field";
     if (first < 0x20 || first == 0x7F) return "control character " + codePointNames(characters) + " is not allowed";
     std::string shown;

@@ -13,6 +13,7 @@
 #include "data/vocable_record.h"
 #include "platform/code_page.h"
 #include "platform/command_io.h"
+#include "platform/file_lock.h"
 
 namespace cli {
 
@@ -27,6 +28,12 @@ using VocablePair = std::pair<std::string, std::string>;
 struct CheckedLine {
     data::VocableRecord vocable;
     std::vector<std::string> faults;
+};
+
+// The data file's lock, held for the whole import so that no trainer has the file
+// open meanwhile; given up on every way out.
+struct TrainerLockGuard {
+    ~TrainerLockGuard() { platform::releaseDataFileLock(); }
 };
 
 // The data file held for the whole import, released on every way out.
@@ -144,6 +151,13 @@ ImportPlan planImport(const ImportRequest& request, const TextTable& table, cons
     return plan;
 }
 
+// Refuses a data file that a trainer has open. Where no lock file can be made (a
+// directory that cannot be written), the import goes on as the trainer does.
+void refuseFileInUse(const ImportRequest& request, const std::string& dataFile) {
+    if (platform::lockDataFile(request.dataFile) == platform::LockOutcome::IN_USE)
+        throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
+}
+
 std::string counted(long count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
@@ -154,6 +168,8 @@ int importVocables(const ImportRequest& request, const Streams& streams) {
     const TextTable table = readTextTable(readInput(request, streams), request.format == Format::CSV ? ',' : '\t');
     const std::string dataFile = platform::toUtf8(request.dataFile);
     ConditionsEndCommand guard(dataFile);
+    TrainerLockGuard lock;
+    refuseFileInUse(request, dataFile);
     HeldFileGuard held{platform::holdDataFile(request.dataFile)};
     const std::string existing = platform::readHeldFile(held.file);
     const ImportPlan plan = planImport(request, table, existing, streams);

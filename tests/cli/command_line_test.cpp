@@ -104,4 +104,29 @@ TEST(CommandLine, TheTrainerStartsOnTheNamedDataFile) {
     EXPECT_FALSE(std::filesystem::exists(terminal.directory() / "VOCABLE.DAT"));
 }
 
+TEST(CommandLine, AnImportNeverRunsBesideATrainerOnTheSameFile) {
+    TempDirectory directory;
+    const std::string before = testing_support::recordBytes(1, "Haus", "das", "house", "the");
+    directory.writeFile("VOCABLE.DAT", before);
+    directory.writeFile("in.tsv", "Baum\ttree\n");
+    e2e::SessionOptions options;
+    options.directory = directory.path();
+    {
+        e2e::TerminalSession trainer(options);
+        e2e::reachMainMenu(trainer);
+        if (HasFatalFailure()) return;
+        const CommandResult refused = runCommand({"import", "in.tsv"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.error, "lingotraxer: VOCABLE.DAT: the data file is open in a trainer; nothing imported\n");
+        EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before);
+        trainer.send("7");
+        ASSERT_TRUE(trainer.waitForText(24, 80, "\u255d"));
+        trainer.send(" ");
+        ASSERT_TRUE(trainer.waitForExit().has_value());
+    }
+    const CommandResult imported = runCommand({"import", "in.tsv"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before + testing_support::recordBytes(1, "Baum", "", "tree", ""));
+}
+
 }  // namespace
