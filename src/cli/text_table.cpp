@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <utility>
 
 namespace cli {
 
@@ -123,8 +124,15 @@ bool readQuotedField(Reader& reader, std::string& field) {
 }
 
 void readPlainField(Reader& reader, std::string& field, char separator) {
-    while (!reader.atEnd() && reader.text[reader.at] != separator && !reader.atLineEnd())
-        field += reader.text[reader.at++];
+    const char stops[] = {separator, '\n', '\r'};
+    for (;;) {
+        const std::size_t stop = std::min(reader.text.find_first_of(std::string_view(stops, 3), reader.at),
+                                          reader.text.size());
+        field.append(reader.text.substr(reader.at, stop - reader.at));
+        reader.at = stop;
+        if (reader.atEnd() || reader.text[reader.at] == separator || reader.atLineEnd()) return;
+        field += reader.text[reader.at++];  // a carriage return inside the field
+    }
 }
 
 // Skips the rest of a faulty line.
@@ -179,14 +187,14 @@ TextTable readTextTable(std::string_view text, char separator) {
     reader.text = text.starts_with(BYTE_ORDER_MARK) ? text.substr(BYTE_ORDER_MARK.size()) : text;
     reader.table.separator = separator;
     readHeaderLines(reader);
-    if (reader.table.separator == 0) return reader.table;  // an unknown separator: nothing is readable
+    if (reader.table.separator == 0) return std::move(reader.table);  // an unknown separator: nothing is readable
     while (!reader.atEnd()) {
         const bool emptyLine = reader.atLineEnd();
         TextLine line = readDataLine(reader);
         if (emptyLine && line.fault.empty()) continue;
         reader.table.lines.push_back(std::move(line));
     }
-    return reader.table;
+    return std::move(reader.table);
 }
 
 void appendTextLine(std::string& out, const std::vector<std::string>& fields, char separator,

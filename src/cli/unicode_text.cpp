@@ -179,7 +179,13 @@ CodePageText toCodePage(std::string_view utf8) {
     std::u32string characters;
     if (!decodeUtf8(utf8, characters)) return {"", "not valid UTF-8"};
     CodePageText result;
+    result.text.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size();) {
+        const bool markFollows = i + 1 < characters.size() && isCombiningMark(normalisedSingleton(characters[i + 1]));
+        if (characters[i] >= 0x20 && characters[i] < 0x7F && !markFollows) {
+            result.text += static_cast<char>(characters[i++]);  // plain ASCII is its own code
+            continue;
+        }
         char32_t letter = normalisedSingleton(characters[i]);
         std::size_t next = i + 1;
         if (next < characters.size() && isCombiningMark(normalisedSingleton(characters[next]))) {
