@@ -7,10 +7,10 @@
 
 namespace cli {
 
-constexpr int EXIT_OK = 0;
-constexpr int EXIT_FAILED = 1;       // the command could not do its work
-constexpr int EXIT_USAGE = 2;        // the command line itself is wrong
-constexpr const char* PROGRAM = "lingotraxer";
+constexpr int EXIT_OK = 0;                    // the command did its work
+constexpr int EXIT_FAILED = 1;                // the command could not do its work
+constexpr int EXIT_USAGE = 2;                 // the command line itself is wrong
+constexpr const char* PROGRAM = "lingotraxer";  // the name that opens every complaint
 
 // The standard streams of a command.
 struct Streams {

@@ -12,7 +12,6 @@
 #include "platform/code_page.h"
 #include "platform/command_io.h"
 #include "platform/console.h"
-#include "platform/disk.h"
 #include "platform/terminal/terminal_host.h"
 #include "shell/shell.h"
 
@@ -174,10 +173,11 @@ int runImport(const std::vector<std::string>& arguments, const Streams& streams)
 
 // The trainer's data file must open before the screen is taken: a file that cannot
 // be opened is reported here instead of making the trainer fall back to another.
+// A file this check had to create goes again; the trainer creates it when it opens it.
 void checkOpens(const std::string& dataFile) {
-    if (const int refusal = platform::tryOpenFile(data::DATA_FILE, dataFile))
-        throw CommandFailure{EXIT_FAILED, platform::toUtf8(dataFile) + ": " + conditionText(refusal)};
-    platform::closeFile(data::DATA_FILE);
+    ConditionsEndCommand guard(platform::toUtf8(dataFile));
+    platform::HeldDataFile file = platform::holdDataFile(dataFile);
+    platform::releaseDataFile(file);
 }
 
 int runTrainer(const std::string& dataFile) {

@@ -4,7 +4,7 @@
 
 namespace cli {
 
-constexpr long PROGRESS_THRESHOLD = 10000;
+constexpr long PROGRESS_THRESHOLD = 10000;  // lines a text may have without the line
 
 // A progress line being shown, or not shown at all.
 struct ProgressLine {

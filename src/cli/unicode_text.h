@@ -15,7 +15,7 @@ struct CodePageText {
 };
 
 // UTF-8 to code page 437: a letter and its combining marks are composed first
-// (NFC), so "a" with U+0308 is the code of "ä"; what the code page lacks is refused.
+// (NFC), so "a" with U+0308 is the code of a-umlaut; what the code page lacks is refused.
 CodePageText toCodePage(std::string_view utf8);
 // An HTML field as plain text: tags removed (a line or block break as a blank),
 // character references and the common entities decoded, line breaks as blanks.
