@@ -194,22 +194,33 @@ bool acceptsCorrectedName(const std::string& name, int inputRows) {
     return readEchoedAnswer() == "Y";
 }
 
-// A message of one or more full rows that ends on the row above the last one.
-void writeRowsAboveLast(const std::string& text) {
+// A message of one or more full rows that ends on the row above the last one; gives
+// the first of its rows.
+int writeRowsAboveLast(const std::string& text) {
     const std::size_t rows = std::max<std::size_t>(1, (text.size() + SCREEN_WIDTH - 1) / SCREEN_WIDTH);
-    platform::locate(LAST_ROW - static_cast<int>(rows), 1);
+    const int firstRow = std::max(1, LAST_ROW - static_cast<int>(rows));
+    platform::locate(firstRow, 1);
     platform::writeText(text + std::string(rows * SCREEN_WIDTH - text.size(), ' '));
+    return firstRow;
 }
 
-// The two rows of a notice at the foot of the screen, then a key.
+// A passing notice at the foot of the screen and a key; then the rows it took are
+// blank again and the cursor and colours are back where they were.
 void showFootNotice(const std::string& aboveText, const char* lastRowText) {
+    const platform::Cursor cursor = platform::screen().cursor();
+    const int foreground = platform::screen().foreground();
+    const int background = platform::screen().background();
     platform::showCursor(false);
     platform::setColours(ui::brightWhite, ui::black);
     const std::size_t indent = aboveText.size() < SCREEN_WIDTH ? (SCREEN_WIDTH - aboveText.size()) / 2 : 0;
-    writeRowsAboveLast(std::string(indent, ' ') + aboveText);
+    const int firstRow = writeRowsAboveLast(std::string(indent, ' ') + aboveText);
     ui::writeAt(LAST_ROW, 1, lastRowText);
     ui::warningSound();
     ui::waitAnyKey();
+    platform::setColours(foreground, background);
+    for (int row = firstRow; row <= LAST_ROW; ++row) blankRow(row);
+    platform::locate(cursor.row, cursor.column);
+    platform::showCursor(cursor.visible);
 }
 
 void refuseFileInUse(const std::string& name) {

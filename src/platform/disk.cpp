@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -74,13 +75,20 @@ void syncDirectory(const std::string& path) {
     ::close(fd);
 }
 
+// The path a created file has: a symbolic link's target where there is one.
+std::string createdPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
 // Opens for reading and writing, creating the file when it is missing; -1 and errno
-// on failure.
+// on failure. A symbolic link whose target is missing is created through: the
+// target becomes the new file (where its directory is missing, that is reported).
 int openOrCreate(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) syncDirectory(path);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) syncDirectory(createdPath(path));
     return fd;
 }
 

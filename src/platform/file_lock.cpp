@@ -49,11 +49,12 @@ std::string realDirectory(const std::string& directory) {
     return resolved;
 }
 
+// ".NAME.lock" in the real form of the data file's directory.
 std::string lockPathOf(const std::string& dataPath) {
     const std::size_t slash = dataPath.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : dataPath.substr(0, slash);
-    const std::string name = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
-    std::string real = realDirectory(directory);
+    if (slash == std::string::npos) return lockPathOf("./" + dataPath);
+    const std::string name = dataPath.substr(slash + 1);
+    std::string real = realDirectory(slash == 0 ? "/" : dataPath.substr(0, slash));
     if (real.empty() || real.back() != '/') real += '/';
     return real + LOCK_PREFIX + name + LOCK_SUFFIX;
 }

@@ -55,12 +55,12 @@ void openDefaultFile() {
     data::tellIfUnlocked(lock);
 }
 
-// Tells which file is active after the chosen one could not be opened again.
+// Tells which file is active after the chosen one could not be opened.
 void tellFallback(const std::string& chosen) {
     platform::setColours(ui::white, ui::black);
     platform::clearScreen();
     platform::showCursor(false);
-    const std::string lost = "The data file <" + chosen + "> cannot be opened again.";
+    const std::string lost = "The data file <" + chosen + "> cannot be opened.";
     ui::writeAt(11, std::max(1, 40 - static_cast<int>(lost.size()) / 2), lost);
     platform::endLine();
     platform::endLine();

@@ -377,13 +377,19 @@ TEST_F(DataFileDialog, AFileThatCannotBeLockedIsOpenedAndTheUserToldOnce) {
     program.host.type("Y");
     platform::ScreenModel notice;
     keepScreenAt(notice);
-    program.host.type("  ");  // the notice, then the announcement of the new file
+    program.host.type(" ");
+    platform::ScreenModel announcement;
+    keepScreenAt(announcement);
+    program.host.type(" ");
     EXPECT_EQ(run(), Outcome::RETURNED);
     EXPECT_EQ(data::dataFileName, "ONE.DAT");
     EXPECT_NE(textOf(notice, 23, 1, 80).find("No lock file can be made beside data file <ONE.DAT> !"),
               std::string::npos);
     EXPECT_EQ(textOf(notice, 24, 1, 80),
               "  Another trainer could open this file too.     **** Go on with any key ****    ");
+    // The notice makes way for the announcement in its usual place.
+    EXPECT_EQ(textOf(announcement, 16, 25, 32), "Name of new DATA FILE <ONE.DAT> ");
+    EXPECT_EQ(textOf(announcement, 24, 1, 80), std::string(80, ' '));
 
     typeName("two");
     program.host.type("Y ");  // straight to the announcement

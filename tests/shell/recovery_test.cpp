@@ -1,10 +1,13 @@
 // The shell's recoveries: the program always goes on with an open data file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/vocable_record.h"
 #include "platform/conditions.h"
 #include "platform/disk.h"
 #include "platform/fault_injection.h"
+#include "shell/shell.h"
 #include "support/program_run.h"
 
 namespace {
@@ -30,11 +33,23 @@ TEST(Recovery, EscWhileAChosenFileCannotBeOpenedFallsBackToTheDefaultFile) {
     });
     program.host.type(" ");  // the user is told once, then the menu comes
     program.run();
-    EXPECT_EQ(lost, "The data file <CHOSEN.DAT> cannot be opened again.");
+    EXPECT_EQ(lost, "The data file <CHOSEN.DAT> cannot be opened.");
     EXPECT_EQ(active, "Name of active DATA FILE <VOCABLE.DAT>");
     EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
     EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
     EXPECT_EQ(program.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
+}
+
+TEST(Recovery, ADanglingLinkNamedLikeTheDefaultFileIsCreatedThrough) {
+    ProgramRun program;
+    std::filesystem::create_directory(program.directory.path() / "words");
+    std::filesystem::create_symlink("words/TARGET.DAT", program.directory.path() / "VOCABLE.DAT");
+    program.skipIntro();
+    program.run();
+    EXPECT_EQ(program.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ");
+    EXPECT_EQ(shell::errorCount, 0);
+    EXPECT_TRUE(program.directory.exists("words/TARGET.DAT"));
+    EXPECT_TRUE(std::filesystem::is_symlink(program.directory.path() / "VOCABLE.DAT"));
 }
 
 TEST(Recovery, RestartMakesTheDefaultFileActiveAgain) {
