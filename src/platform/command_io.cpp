@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
 #include <csignal>
 
 #include "platform/conditions.h"
@@ -41,6 +44,12 @@ void syncDirectory(const std::string& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The path with every symbolic link followed: where a created file really is.
+std::string resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 bool fullWrite(int fd, const char* data, std::size_t size, off_t offset) {
@@ -113,7 +122,7 @@ int tryWriteBlock(const HeldDataFile& file, off_t offset, std::string_view bytes
         takeBack(file, before.st_size, offset, oldBytes);
         return refusal;
     }
-    if (file.created) syncDirectory(file.path);
+    if (file.created) syncDirectory(resolvedPath(file.path));
     return 0;
 }
 
@@ -143,7 +152,8 @@ HeldDataFile holdDataFile(const std::string& dosName) {
             file.path = mappedPath(dosName);
             file.fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
             if (file.fd < 0 && errno == ENOENT) {
-                file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                // Through a dangling symbolic link too, as the trainer creates its files.
+                file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
                 file.created = file.fd >= 0;
             }
             if (file.fd >= 0) return file;
@@ -177,8 +187,9 @@ void releaseDataFile(HeldDataFile& file) {
     if (file.fd < 0) return;
     struct stat info {};
     if (file.created && ::fstat(file.fd, &info) == 0 && info.st_size == 0 && stillNamed(file)) {
-        ::unlink(file.path.c_str());
-        syncDirectory(file.path);
+        const std::string created = resolvedPath(file.path);  // the file, not a link that led to it
+        ::unlink(created.c_str());
+        syncDirectory(created);
     }
     ::close(file.fd);
     file.fd = -1;
