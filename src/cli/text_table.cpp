@@ -124,11 +124,11 @@ bool readQuotedField(Reader& reader, std::string& field) {
 }
 
 void readPlainField(Reader& reader, std::string& field, char separator) {
-    const char stops[] = {separator, '\n', '\r'};
+    const std::string_view text = reader.text;
     for (;;) {
-        const std::size_t stop = std::min(reader.text.find_first_of(std::string_view(stops, 3), reader.at),
-                                          reader.text.size());
-        field.append(reader.text.substr(reader.at, stop - reader.at));
+        std::size_t stop = reader.at;
+        while (stop < text.size() && text[stop] != separator && text[stop] != '\n' && text[stop] != '\r') ++stop;
+        field.append(text.substr(reader.at, stop - reader.at));
         reader.at = stop;
         if (reader.atEnd() || reader.text[reader.at] == separator || reader.atLineEnd()) return;
         field += reader.text[reader.at++];  // a carriage return inside the field

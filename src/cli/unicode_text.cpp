@@ -176,6 +176,9 @@ char32_t referencedCharacter(std::string_view reference) {
 }  // namespace
 
 CodePageText toCodePage(std::string_view utf8) {
+    // Most fields are plain ASCII, which is its own code.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
+        return {std::string(utf8), ""};
     std::u32string characters;
     if (!decodeUtf8(utf8, characters)) return {"", "not valid UTF-8"};
     CodePageText result;

@@ -125,6 +125,7 @@ void reportLine(ImportPlan& plan, const std::string& input, long line, const std
 ImportPlan planImport(const ImportRequest& request, const TextTable& table, const std::string& existing,
                       const Streams& streams) {
     ImportPlan plan;
+    plan.block.reserve(table.lines.size() * data::RECORD_SIZE);
     std::set<VocablePair> known;
     if (request.skipDuplicates) known = storedVocables(existing);
     long room = data::MAX_RECORDS - static_cast<long>(existing.size()) / data::RECORD_SIZE;
