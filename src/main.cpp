@@ -1,23 +1,8 @@
-// The program entry: runs the trainer on the user's terminal.
-#include <cstdio>
-#include <memory>
+// The program entry: the command line decides between the trainer on the user's
+// terminal and the export and import commands.
 #include <string>
+#include <vector>
 
-#include "platform/console.h"
-#include "platform/terminal/terminal_host.h"
-#include "shell/shell.h"
+#include "cli/command_line.h"
 
-int main() {
-    std::string problem;
-    std::unique_ptr<platform::TerminalHost> terminal = platform::TerminalHost::open(problem);
-    if (!terminal) {
-        std::fprintf(stderr, "lingotraxer: %s\n", problem.c_str());
-        return 1;
-    }
-    platform::installHost(terminal.get());
-    const shell::RunEnd end = shell::startUp();
-    platform::installHost(nullptr);
-    terminal.reset();  // the terminal is restored before anything is said on stderr
-    if (!end.message.empty()) std::fprintf(stderr, "lingotraxer: %s\n", end.message.c_str());
-    return end.status;
-}
+int main(int argc, char** argv) { return cli::run(std::vector<std::string>(argv + 1, argv + argc)); }

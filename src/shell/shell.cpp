@@ -21,8 +21,12 @@ int errorCount = 0;
 
 namespace {
 
-// True while the last open of the default data file failed and nothing has opened
-// it since: a second failure in a row leaves the run no way to go on.
+// The data file that start-up and every restart open: VOCABLE.DAT unless the
+// command line named another.
+std::string runDataFileName = data::DEFAULT_DATA_FILE;
+
+// True while the last open of that data file failed and nothing has opened it
+// since: a second failure in a row leaves the run no way to go on.
 bool defaultFileFailed = false;
 
 // Start-up steps 1 and 2: the program-wide state takes its start values.
@@ -39,10 +43,9 @@ void setStartValues() {
 // Takes this trainer's lock of the default data file; when another trainer has
 // that file open, the run ends.
 platform::LockOutcome claimDefaultFile() {
-    const platform::LockOutcome lock = platform::lockDataFile(data::DEFAULT_DATA_FILE);
+    const platform::LockOutcome lock = platform::lockDataFile(runDataFileName);
     if (lock == platform::LockOutcome::IN_USE)
-        endRun(1, std::string("Data file ") + data::DEFAULT_DATA_FILE +
-                      " is open in another trainer !  **** Program cancelled ****");
+        endRun(1, "Data file " + runDataFileName + " is open in another trainer !  **** Program cancelled ****");
     return lock;
 }
 
@@ -51,11 +54,11 @@ platform::LockOutcome claimDefaultFile() {
 void openDefaultDataFile() {
     for (;;) {
         platform::stepBoundary();
-        const int refusal = platform::tryOpenFile(data::DATA_FILE, data::DEFAULT_DATA_FILE);
+        const int refusal = platform::tryOpenFile(data::DATA_FILE, runDataFileName);
         if (refusal == 0) break;
         if (defaultFileFailed) {
             const std::string reason = platform::openFailureReason();
-            endRun(1, std::string("cannot open ") + data::DEFAULT_DATA_FILE + ": " +
+            endRun(1, "cannot open " + runDataFileName + ": " +
                           (reason.empty() ? "error number " + std::to_string(refusal) : reason));
         }
         defaultFileFailed = true;
@@ -68,7 +71,7 @@ void openDefaultDataFile() {
 void openDefaultFile() {
     platform::closeAllFiles();
     // The name comes back before the first step at which an Esc could act.
-    data::dataFileName = data::DEFAULT_DATA_FILE;
+    data::dataFileName = runDataFileName;
     platform::clearScreen();
     const platform::LockOutcome lock = claimDefaultFile();
     openDefaultDataFile();
@@ -85,7 +88,7 @@ void tellFallback(const std::string& chosen) {
     ui::writeAt(11, std::max(1, 40 - static_cast<int>(lost.size()) / 2), lost);
     platform::endLine();
     platform::endLine();
-    const std::string active = std::string("Name of active DATA FILE <") + data::DEFAULT_DATA_FILE + "> ";
+    const std::string active = "Name of active DATA FILE <" + runDataFileName + "> ";
     ui::writeAt(0, 40 - static_cast<int>(active.size()) / 2, active);
     ui::writeAt(24, 1, "                              Continue with any key !                           ");
     ui::warningSound();
@@ -100,10 +103,10 @@ void resetScreenAndShowMenu() {
     if (!platform::isFileOpen(data::DATA_FILE)) {
         if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
             const std::string chosen = data::dataFileName;
-            data::dataFileName = data::DEFAULT_DATA_FILE;
+            data::dataFileName = runDataFileName;
             const platform::LockOutcome lock = claimDefaultFile();
             openDefaultDataFile();
-            if (chosen != data::DEFAULT_DATA_FILE) tellFallback(chosen);
+            if (chosen != runDataFileName) tellFallback(chosen);
             data::tellIfUnlocked(lock);
         }
         data::dataFileOpen = 1;
@@ -154,7 +157,10 @@ void runFrom(Entry entry) {
 
 }  // namespace
 
-RunEnd startUp() {
+RunEnd startUp() { return startUp(data::DEFAULT_DATA_FILE); }
+
+RunEnd startUp(const std::string& runDataFile) {
+    runDataFileName = runDataFile;
     setStartValues();
     platform::installConditionHandler(handleError);
     platform::installEscapeTrap(escapeHandler);

@@ -27,6 +27,9 @@ struct RunEnd {
 // Runs the whole program on the installed host: intro, main menu, activities, quit.
 // Returns after the quit sequence, or when the run had to end early.
 RunEnd startUp();
+// The same with another data file (a corrected DOS name) in the place of VOCABLE.DAT
+// for this run: opened after the intro and again by every restart.
+RunEnd startUp(const std::string& runDataFile);
 
 // Ends the run at once from anywhere below startUp, which returns the status and
 // the message; for a fault that leaves the program no way to go on.

@@ -105,7 +105,9 @@ TerminalSession::TerminalSession(SessionOptions options)
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
     std::string binary = LINGOTRAXER_BINARY;
-    char* arguments[] = {binary.data(), nullptr};
+    std::vector<char*> arguments = {binary.data()};
+    for (std::string& argument : options.arguments) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
     const std::string directory = directory_.string();
 
     winsize size{};
@@ -118,7 +120,7 @@ TerminalSession::TerminalSession(SessionOptions options)
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        ::execve(binary.c_str(), arguments, environment.data());
+        ::execve(binary.c_str(), arguments.data(), environment.data());
         ::_exit(127);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -27,6 +27,7 @@ struct SessionOptions {
     // The directory the program runs in; empty: a fresh temporary one, removed when
     // the session ends (a given one is left as it is).
     std::filesystem::path directory;
+    std::vector<std::string> arguments;  // after the program's name
 };
 
 // The cursor as the terminal shows it.

@@ -1,0 +1,218 @@
+// Reading and writing delimited vocable lists with their header lines.
+#include "cli/text_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Header keys that name a column holding no note field.
+constexpr std::string_view FOREIGN_COLUMNS[] = {"guid column", "notetype column", "deck column", "tags column"};
+
+struct NamedSeparator {
+    std::string_view name;
+    char separator;
+};
+constexpr NamedSeparator SEPARATORS[] = {
+    {"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}, {"space", ' '}, {"pipe", '|'}, {"colon", ':'},
+};
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// The separator a header value names: a name or the character itself; 0 for none.
+char separatorNamed(std::string_view value) {
+    if (value.size() == 1 && std::string_view("\t,; |:").find(value[0]) != std::string_view::npos) return value[0];
+    const std::string name = lowerCase(trimmed(value));
+    for (const NamedSeparator& entry : SEPARATORS)
+        if (name == entry.name) return entry.separator;
+    return 0;
+}
+
+// The state of reading one text.
+struct Reader {
+    std::string_view text;
+    std::size_t at = 0;
+    long line = 1;
+    TextTable table;
+    std::vector<long> droppedColumns;  // from 1
+
+    bool atEnd() const { return at >= text.size(); }
+    // True at a line end (LF, CR LF, or a CR that ends the text), which is consumed.
+    bool takeLineEnd() {
+        if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] == '\n'))) {
+            at += text[at] == '\r' ? 2 : 1;
+            at = std::min(at, text.size());
+            ++line;
+            return true;
+        }
+        return false;
+    }
+    bool atLineEnd() const {
+        return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] == '\n'));
+    }
+};
+
+void fault(Reader& reader, long number, std::string reason) {
+    reader.table.lines.push_back(TextLine{number, {}, std::move(reason)});
+}
+
+void applyHeader(Reader& reader, std::string_view header, long number) {
+    const std::size_t colon = header.find(':');
+    if (colon == std::string_view::npos) return;  // a comment
+    const std::string key = lowerCase(trimmed(header.substr(1, colon - 1)));
+    const std::string_view value = header.substr(colon + 1);
+    if (key == "separator") {
+        reader.table.separator = separatorNamed(value);
+        if (reader.table.separator == 0) fault(reader, number, "unknown separator \"" + std::string(value) + "\"");
+    } else if (key == "html") {
+        const std::string flag = lowerCase(trimmed(value));
+        if (flag != "true" && flag != "false") fault(reader, number, "#html must be true or false");
+        reader.table.html = flag == "true";
+    } else if (std::find(std::begin(FOREIGN_COLUMNS), std::end(FOREIGN_COLUMNS), key) != std::end(FOREIGN_COLUMNS)) {
+        const std::string digits(trimmed(value));
+        const bool isNumber = !digits.empty() && digits.size() < 6 &&
+                             std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (!isNumber || std::stol(digits) < 1) fault(reader, number, "#" + key + " must be a column number");
+        else reader.droppedColumns.push_back(std::stol(digits));
+    }
+}
+
+void readHeaderLines(Reader& reader) {
+    while (!reader.atEnd() && reader.text[reader.at] == '#') {
+        std::size_t end = reader.text.find('\n', reader.at);
+        if (end == std::string_view::npos) end = reader.text.size();
+        std::string_view header = reader.text.substr(reader.at, end - reader.at);
+        if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
+        applyHeader(reader, header, reader.line);
+        reader.at = std::min(end + 1, reader.text.size());
+        ++reader.line;
+    }
+}
+
+// A quoted field from its opening quote on; false when the text ends inside it.
+bool readQuotedField(Reader& reader, std::string& field) {
+    ++reader.at;
+    while (!reader.atEnd()) {
+        const char ch = reader.text[reader.at++];
+        if (ch != '"') {
+            if (ch == '\n') ++reader.line;
+            field += ch;
+        } else if (!reader.atEnd() && reader.text[reader.at] == '"') {
+            field += '"';
+            ++reader.at;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+void readPlainField(Reader& reader, std::string& field, char separator) {
+    const std::string_view text = reader.text;
+    for (;;) {
+        std::size_t stop = reader.at;
+        while (stop < text.size() && text[stop] != separator && text[stop] != '\n' && text[stop] != '\r') ++stop;
+        field.append(text.substr(reader.at, stop - reader.at));
+        reader.at = stop;
+        if (reader.atEnd() || reader.text[reader.at] == separator || reader.atLineEnd()) return;
+        field += reader.text[reader.at++];  // a carriage return inside the field
+    }
+}
+
+// Skips the rest of a faulty line.
+void skipLine(Reader& reader) {
+    while (!reader.atEnd() && !reader.takeLineEnd()) ++reader.at;
+}
+
+void dropForeignColumns(const Reader& reader, std::vector<std::string>& fields) {
+    std::vector<long> columns = reader.droppedColumns;
+    std::sort(columns.begin(), columns.end(), std::greater<>());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    for (long column : columns)
+        if (column <= static_cast<long>(fields.size())) fields.erase(fields.begin() + (column - 1));
+}
+
+// One data line, which may run over several lines of the file inside quotes.
+TextLine readDataLine(Reader& reader) {
+    const char separator = reader.table.separator;
+    TextLine line{reader.line, {}, ""};
+    for (;;) {
+        std::string field;
+        if (!reader.atEnd() && reader.text[reader.at] == '"') {
+            if (!readQuotedField(reader, field)) {
+                line.fault = "a quoted field is not closed";
+                return line;
+            }
+            if (!reader.atEnd() && reader.text[reader.at] != separator && !reader.atLineEnd()) {
+                line.fault = "text after the closing quote of a field";
+                skipLine(reader);
+                return line;
+            }
+        } else {
+            readPlainField(reader, field, separator);
+        }
+        line.fields.push_back(std::move(field));
+        if (reader.atEnd() || reader.takeLineEnd()) break;
+        ++reader.at;  // the separator
+    }
+    dropForeignColumns(reader, line.fields);
+    return line;
+}
+
+bool needsQuotes(std::string_view field, char separator) {
+    return field.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
+           (!field.empty() && field.front() == '#');
+}
+
+}  // namespace
+
+TextTable readTextTable(std::string_view text, char separator) {
+    Reader reader;
+    reader.text = text.starts_with(BYTE_ORDER_MARK) ? text.substr(BYTE_ORDER_MARK.size()) : text;
+    reader.table.separator = separator;
+    readHeaderLines(reader);
+    if (reader.table.separator == 0) return std::move(reader.table);  // an unknown separator: nothing is readable
+    while (!reader.atEnd()) {
+        const bool emptyLine = reader.atLineEnd();
+        TextLine line = readDataLine(reader);
+        if (emptyLine && line.fault.empty()) continue;
+        reader.table.lines.push_back(std::move(line));
+    }
+    return std::move(reader.table);
+}
+
+void appendTextLine(std::string& out, const std::vector<std::string>& fields, char separator,
+                    std::string_view lineEnd) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += separator;
+        if (!needsQuotes(fields[i], separator)) {
+            out += fields[i];
+            continue;
+        }
+        out += '"';
+        for (char ch : fields[i]) {
+            if (ch == '"') out += '"';
+            out += ch;
+        }
+        out += '"';
+    }
+    out += lineEnd;
+}
+
+}  // namespace cli

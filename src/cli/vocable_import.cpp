@@ -1,0 +1,190 @@
+// Import: read the text, check every line against the data file, then append all
+// new records in one write, or report every faulty line and write nothing.
+#include "cli/vocable_import.h"
+
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "cli/progress_line.h"
+#include "cli/text_table.h"
+#include "cli/unicode_text.h"
+#include "data/vocable_record.h"
+#include "platform/code_page.h"
+#include "platform/command_io.h"
+#include "platform/file_lock.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* FIELD_NAMES[] = {"vocable 1", "affix 1", "vocable 2", "affix 2"};
+
+// The trimmed vocable 1 and vocable 2 of a record.
+using VocablePair = std::pair<std::string, std::string>;
+
+// A line checked: the record it makes, or every reason it cannot make one.
+struct CheckedLine {
+    data::VocableRecord vocable;
+    std::vector<std::string> faults;
+};
+
+// The data file's lock, held for the whole import so that no trainer has the file
+// open meanwhile; given up on every way out.
+struct TrainerLockGuard {
+    ~TrainerLockGuard() { platform::releaseDataFileLock(); }
+};
+
+// The data file held for the whole import, released on every way out.
+struct HeldFileGuard {
+    platform::HeldDataFile file;
+    ~HeldFileGuard() { platform::releaseDataFile(file); }
+};
+
+std::string readInput(const ImportRequest& request, const Streams& streams) {
+    ConditionsEndCommand guard(request.input == "-" ? "standard input" : request.input);
+    return request.input == "-" ? platform::readStream(streams.input) : platform::readTextFile(request.input);
+}
+
+// The four texts of a line in record order, from two or four columns.
+std::array<std::string, 4> recordTexts(const std::vector<std::string>& fields) {
+    if (fields.size() == 2) return {fields[0], "", fields[1], ""};
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+// A field in code page 437 without its blanks; faults are added with the field's name.
+std::string checkedText(const std::string& utf8, bool html, int index, std::vector<std::string>& faults) {
+    const std::string name = FIELD_NAMES[index];
+    const CodePageText converted = toCodePage(html ? htmlToText(utf8) : utf8);
+    if (!converted.fault.empty()) {
+        faults.push_back(name + ": " + converted.fault);
+        return "";
+    }
+    std::string text = data::trimBlanks(converted.text);
+    if (text.size() > static_cast<std::size_t>(data::FIELD_WIDTH))
+        faults.push_back(name + " is longer than " + std::to_string(data::FIELD_WIDTH) + " characters");
+    if (text.empty() && (index == 0 || index == 2)) faults.push_back(name + " is empty");
+    return text;
+}
+
+std::int16_t checkedStatus(const std::string& utf8, bool html, std::vector<std::string>& faults) {
+    const std::string level = data::trimBlanks(html ? htmlToText(utf8) : utf8);
+    if (level.size() == 1 && level[0] >= '1' && level[0] <= '9') return static_cast<std::int16_t>(level[0] - '0');
+    faults.push_back("status \"" + level + "\" is not a level from 1 to 9");
+    return 1;
+}
+
+CheckedLine checkLine(const TextLine& line, bool html) {
+    CheckedLine checked;
+    if (!line.fault.empty()) {
+        checked.faults.push_back(line.fault);
+        return checked;
+    }
+    const std::size_t columns = line.fields.size();
+    if (columns != 2 && columns != 4 && columns != 5) {
+        checked.faults.push_back(std::to_string(columns) + (columns == 1 ? " field" : " fields") +
+                                 ", but 2, 4 or 5 are read");
+        return checked;
+    }
+    const std::array<std::string, 4> texts = recordTexts(line.fields);
+    const std::array fields = {&checked.vocable.vocable1, &checked.vocable.affix1, &checked.vocable.vocable2,
+                               &checked.vocable.affix2};
+    for (std::size_t index = 0; index < fields.size(); ++index)
+        data::storeField(*fields[index], checkedText(texts[index], html, static_cast<int>(index), checked.faults));
+    checked.vocable.status = columns == 5 ? checkedStatus(line.fields[4], html, checked.faults) : 1;
+    return checked;
+}
+
+VocablePair vocablesOf(const data::VocableRecord& vocable) {
+    return {data::trimmedField(vocable.vocable1), data::trimmedField(vocable.vocable2)};
+}
+
+std::set<VocablePair> storedVocables(const std::string& bytes) {
+    std::set<VocablePair> stored;
+    for (std::size_t at = 0; at + data::RECORD_SIZE <= bytes.size(); at += data::RECORD_SIZE)
+        stored.insert(vocablesOf(data::VocableRecord::fromBytes(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()) + at)));
+    return stored;
+}
+
+// What checking all lines gave: the bytes to append, the report of faulty lines.
+struct ImportPlan {
+    std::string block;
+    std::string report;
+    long faultyLines = 0;
+    long skipped = 0;
+};
+
+void reportLine(ImportPlan& plan, const std::string& input, long line, const std::vector<std::string>& faults) {
+    for (const std::string& fault : faults)
+        plan.report += input + ":" + std::to_string(line) + ": " + fault + "\n";
+    ++plan.faultyLines;
+}
+
+ImportPlan planImport(const ImportRequest& request, const TextTable& table, const std::string& existing,
+                      const Streams& streams) {
+    ImportPlan plan;
+    plan.block.reserve(table.lines.size() * data::RECORD_SIZE);
+    std::set<VocablePair> known;
+    if (request.skipDuplicates) known = storedVocables(existing);
+    long room = data::MAX_RECORDS - static_cast<long>(existing.size()) / data::RECORD_SIZE;
+    ProgressLine progress = startProgress(streams.error, "importing", static_cast<long>(table.lines.size()));
+    for (std::size_t i = 0; i < table.lines.size(); ++i) {
+        const TextLine& line = table.lines[i];
+        CheckedLine checked = checkLine(line, table.html);
+        showProgress(progress, static_cast<long>(i + 1));
+        if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable)).second) {
+            ++plan.skipped;
+            continue;
+        }
+        if (checked.faults.empty() && room-- <= 0)
+            checked.faults.push_back("the data file would hold more than " + std::to_string(data::MAX_RECORDS) +
+                                     " vocables");
+        if (!checked.faults.empty()) {
+            reportLine(plan, request.input, line.number, checked.faults);
+            continue;
+        }
+        const auto bytes = checked.vocable.toBytes();
+        plan.block.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    endProgress(progress, static_cast<long>(table.lines.size()));
+    return plan;
+}
+
+// Refuses a data file that a trainer has open. Where no lock file can be made (a
+// directory that cannot be written), the import goes on as the trainer does.
+void refuseFileInUse(const ImportRequest& request, const std::string& dataFile) {
+    if (platform::lockDataFile(request.dataFile) == platform::LockOutcome::IN_USE)
+        throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
+}
+
+std::string counted(long count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int importVocables(const ImportRequest& request, const Streams& streams) {
+    const TextTable table = readTextTable(readInput(request, streams), request.format == Format::CSV ? ',' : '\t');
+    const std::string dataFile = platform::toUtf8(request.dataFile);
+    ConditionsEndCommand guard(dataFile);
+    TrainerLockGuard lock;
+    refuseFileInUse(request, dataFile);
+    HeldFileGuard held{platform::holdDataFile(request.dataFile)};
+    const std::string existing = platform::readHeldFile(held.file);
+    const ImportPlan plan = planImport(request, table, existing, streams);
+    if (plan.faultyLines > 0) {
+        ConditionsEndCommand reportGuard("standard error");
+        platform::writeStream(streams.error, plan.report);
+        throw CommandFailure{EXIT_FAILED, request.input + ": " + counted(plan.faultyLines, "faulty line") +
+                                              ", nothing imported"};
+    }
+    const std::int64_t end = static_cast<std::int64_t>(existing.size()) / data::RECORD_SIZE * data::RECORD_SIZE;
+    if (!plan.block.empty()) platform::writeBlock(held.file, end, plan.block);
+    if (plan.skipped > 0)
+        complain(streams.error, request.input + ": " + counted(plan.skipped, "duplicate line") + " left out");
+    return EXIT_OK;
+}
+
+}  // namespace cli

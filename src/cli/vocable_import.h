@@ -1,0 +1,22 @@
+// Import: the lines of a UTF-8 text appended to a data file as new vocables, all
+// of them or none: every line is checked first, and one faulty line stops all.
+#pragma once
+
+#include <string>
+
+#include "cli/command.h"
+
+namespace cli {
+
+// What the import command was asked for.
+struct ImportRequest {
+    Format format = Format::TSV;
+    bool skipDuplicates = false;  // leave out lines whose two vocables a record has
+    std::string input;            // host path of the text, "-" for standard input
+    std::string dataFile;         // corrected DOS name
+};
+
+// Checks and appends; the exit status, or a CommandFailure.
+int importVocables(const ImportRequest& request, const Streams& streams);
+
+}  // namespace cli

@@ -1,0 +1,232 @@
+// Whole data files, text files and standard streams for the command line. Each
+// operation runs in a loop: a failure raises its condition, and the condition's
+// receiver returns only to have it run again.
+#include "platform/command_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <csignal>
+
+#include "platform/conditions.h"
+#include "platform/dos_path.h"
+#include "platform/fault_injection.h"
+#include "platform/host_errors.h"
+
+namespace platform {
+
+namespace {
+
+// A file-size limit must fail the write, not kill the program.
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string mappedPath(const std::string& dosName) {
+    for (;;) {
+        const MappedPath mapped = mapDosName(dosName);
+        if (mapped.refusal == 0) return mapped.path;
+        raiseCondition(mapped.refusal);
+    }
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncDirectory(const std::string& path) {
+    const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The path with every symbolic link followed: where a created file really is.
+std::string resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+bool fullWrite(int fd, const char* data, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Reads from the offset to the end of the file; false and errno on failure.
+bool readFrom(int fd, off_t offset, std::string& bytes) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+// Reads a stream to its end; false and errno on failure.
+bool readToEnd(int fd, std::string& bytes) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// The name still leads to the file that was written, and the file still has a name.
+bool stillNamed(const HeldDataFile& file) {
+    struct stat named {};
+    struct stat held {};
+    if (::stat(file.path.c_str(), &named) != 0 || ::fstat(file.fd, &held) != 0) return false;
+    return named.st_dev == held.st_dev && named.st_ino == held.st_ino && held.st_nlink > 0;
+}
+
+// Gives the file back its old length and the bytes that stood from the offset on.
+void takeBack(const HeldDataFile& file, off_t oldLength, off_t offset, const std::string& oldBytes) {
+    (void)!::ftruncate(file.fd, oldLength);
+    (void)fullWrite(file.fd, oldBytes.data(), oldBytes.size(), offset);
+    (void)!::fdatasync(file.fd);
+}
+
+int tryWriteBlock(const HeldDataFile& file, off_t offset, std::string_view bytes) {
+    if (int fault = takeFault(FaultSite::WRITE)) return fault;
+    struct stat before {};
+    std::string oldBytes;
+    if (::fstat(file.fd, &before) != 0 || !readFrom(file.fd, offset, oldBytes))
+        return conditionForErrno(errno, HostOperation::READ_WRITE);
+    int refusal = 0;
+    if (!fullWrite(file.fd, bytes.data(), bytes.size(), offset) || ::fdatasync(file.fd) != 0)
+        refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+    else if (!stillNamed(file))
+        refusal = ERROR_PATH_FILE_ACCESS;
+    if (refusal != 0) {
+        takeBack(file, before.st_size, offset, oldBytes);
+        return refusal;
+    }
+    if (file.created) syncDirectory(resolvedPath(file.path));
+    return 0;
+}
+
+}  // namespace
+
+std::string readDataFile(const std::string& dosName) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::READ);
+        if (refusal == 0) {
+            std::string bytes;
+            const int fd = ::open(mappedPath(dosName).c_str(), O_RDONLY | O_CLOEXEC);
+            const bool read = fd >= 0 && readFrom(fd, 0, bytes);
+            refusal = read ? 0 : conditionForErrno(errno, HostOperation::READ_WRITE);
+            if (fd >= 0) ::close(fd);
+            if (read) return bytes;
+        }
+        raiseCondition(refusal);
+    }
+}
+
+HeldDataFile holdDataFile(const std::string& dosName) {
+    ignoreFileSizeSignal();
+    for (;;) {
+        int refusal = takeFault(FaultSite::OPEN);
+        if (refusal == 0) {
+            HeldDataFile file;
+            file.path = mappedPath(dosName);
+            file.fd = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
+            if (file.fd < 0 && errno == ENOENT) {
+                // Through a dangling symbolic link too, as the trainer creates its files.
+                file.fd = ::open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                file.created = file.fd >= 0;
+            }
+            if (file.fd >= 0) return file;
+            refusal = conditionForErrno(errno, HostOperation::OPEN);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+std::string readHeldFile(const HeldDataFile& file) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::READ);
+        std::string bytes;
+        if (refusal == 0) {
+            if (readFrom(file.fd, 0, bytes)) return bytes;
+            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
+        }
+        raiseCondition(refusal);
+    }
+}
+
+void writeBlock(const HeldDataFile& file, std::int64_t offset, std::string_view bytes) {
+    for (;;) {
+        const int refusal = tryWriteBlock(file, static_cast<off_t>(offset), bytes);
+        if (refusal == 0) return;
+        raiseCondition(refusal);
+    }
+}
+
+void releaseDataFile(HeldDataFile& file) {
+    if (file.fd < 0) return;
+    struct stat info {};
+    if (file.created && ::fstat(file.fd, &info) == 0 && info.st_size == 0 && stillNamed(file)) {
+        const std::string created = resolvedPath(file.path);  // the file, not a link that led to it
+        ::unlink(created.c_str());
+        syncDirectory(created);
+    }
+    ::close(file.fd);
+    file.fd = -1;
+}
+
+std::string readTextFile(const std::string& hostPath) {
+    for (;;) {
+        std::string bytes;
+        const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool read = fd >= 0 && readToEnd(fd, bytes);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (read) return bytes;
+        raiseCondition(conditionForErrno(error, HostOperation::READ_WRITE));
+    }
+}
+
+std::string readStream(int fd) {
+    for (;;) {
+        std::string bytes;
+        if (readToEnd(fd, bytes)) return bytes;
+        raiseCondition(conditionForErrno(errno, HostOperation::READ_WRITE));
+    }
+}
+
+void writeStream(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            raiseCondition(conditionForErrno(written == 0 ? ENOSPC : errno, HostOperation::READ_WRITE));
+            continue;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+}  // namespace platform
