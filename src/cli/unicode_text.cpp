@@ -1,9 +1,8 @@
-// UTF-8 decoding, the composition of the code page's accented letters from a base
-// letter and a combining mark, the mapping to code page 437, and HTML fields.
+// UTF-8 decoding, the mapping to code page 437 (accented letters composed from a base
+// letter and a combining mark as typed input is), and HTML fields.
 #include "cli/unicode_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,35 +13,6 @@
 namespace cli {
 
 namespace {
-
-// A letter that a base letter and one combining mark compose to.
-struct Composition {
-    char32_t base;
-    char32_t mark;
-    char32_t composed;
-};
-
-constexpr char32_t GRAVE = 0x0300, ACUTE = 0x0301, CIRCUMFLEX = 0x0302, TILDE = 0x0303,
-                   DIAERESIS = 0x0308, RING = 0x030A, CEDILLA = 0x0327;
-
-// Every letter of the code page that has a canonical decomposition.
-constexpr std::array<Composition, 31> COMPOSITIONS = {{
-    {'A', DIAERESIS, 0xC4}, {'A', RING, 0xC5},      {'C', CEDILLA, 0xC7},    {'E', ACUTE, 0xC9},
-    {'N', TILDE, 0xD1},     {'O', DIAERESIS, 0xD6}, {'U', DIAERESIS, 0xDC},  {'a', GRAVE, 0xE0},
-    {'a', ACUTE, 0xE1},     {'a', CIRCUMFLEX, 0xE2}, {'a', DIAERESIS, 0xE4}, {'a', RING, 0xE5},
-    {'c', CEDILLA, 0xE7},   {'e', GRAVE, 0xE8},     {'e', ACUTE, 0xE9},      {'e', CIRCUMFLEX, 0xEA},
-    {'e', DIAERESIS, 0xEB}, {'i', GRAVE, 0xEC},     {'i', ACUTE, 0xED},      {'i', CIRCUMFLEX, 0xEE},
-    {'i', DIAERESIS, 0xEF}, {'n', TILDE, 0xF1},     {'o', GRAVE, 0xF2},      {'o', ACUTE, 0xF3},
-    {'o', CIRCUMFLEX, 0xF4}, {'o', DIAERESIS, 0xF6}, {'u', GRAVE, 0xF9},     {'u', ACUTE, 0xFA},
-    {'u', CIRCUMFLEX, 0xFB}, {'u', DIAERESIS, 0xFC}, {'y', DIAERESIS, 0xFF},
-}};
-
-// Characters that normalise to another single one: the Angstrom, Ohm and Kelvin
-// signs, two Greek punctuation marks and the two old tone marks.
-constexpr std::array<std::pair<char32_t, char32_t>, 8> SINGLETONS = {{
-    {0x037E, ';'}, {0x0387, 0xB7}, {0x1FEF, '`'}, {0x2126, 0x03A9},
-    {0x212A, 'K'}, {0x212B, 0xC5}, {0x0340, GRAVE}, {0x0341, ACUTE},
-}};
 
 // Named entities: the markup characters and every Latin-1 character the code page has.
 struct Entity {
@@ -95,27 +65,6 @@ bool decodeUtf8(std::string_view text, std::u32string& decoded) {
         i += static_cast<std::size_t>(length);
     }
     return true;
-}
-
-// ---- composition ------------------------------------------------------------------
-
-bool isCombiningMark(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
-           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
-           (cp >= 0xFE20 && cp <= 0xFE2F);
-}
-
-char32_t normalisedSingleton(char32_t cp) {
-    for (const auto& [from, to] : SINGLETONS)
-        if (from == cp) return to;
-    return cp;
-}
-
-// The letter that the base and the mark compose to, or 0 for none in the code page.
-char32_t composed(char32_t base, char32_t mark) {
-    for (const Composition& entry : COMPOSITIONS)
-        if (entry.base == base && entry.mark == mark) return entry.composed;
-    return 0;
 }
 
 // ---- faults -----------------------------------------------------------------------
@@ -184,22 +133,13 @@ CodePageText toCodePage(std::string_view utf8) {
     CodePageText result;
     result.text.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size();) {
-        const bool markFollows = i + 1 < characters.size() && isCombiningMark(normalisedSingleton(characters[i + 1]));
-        if (characters[i] >= 0x20 && characters[i] < 0x7F && !markFollows) {
-            result.text += static_cast<char>(characters[i++]);  // plain ASCII is its own code
-            continue;
-        }
-        char32_t letter = normalisedSingleton(characters[i]);
-        std::size_t next = i + 1;
-        if (next < characters.size() && isCombiningMark(normalisedSingleton(characters[next]))) {
-            if (char32_t whole = composed(letter, normalisedSingleton(characters[next]))) {
-                letter = whole;
-                ++next;
-            }
-        }
-        std::size_t end = next;
-        while (end < characters.size() && isCombiningMark(characters[end])) ++end;
-        const int code = end == next && !isCombiningMark(letter) ? platform::codeOfCharacter(letter) : -1;
+        // A character and the combining marks that belong to it: one mark may
+        // compose with it to a letter of the code page, more never do.
+        std::size_t end = i + 1;
+        while (end < characters.size() && platform::isCombiningMark(characters[end])) ++end;
+        int code = -1;
+        if (end == i + 1) code = platform::codeOfCharacter(characters[i]);
+        if (end == i + 2) code = platform::codeOfComposed(characters[i], characters[i + 1]);
         if (code < 0) return {"", refusal(std::u32string_view(characters).substr(i, end - i))};
         result.text += static_cast<char>(code);
         i = end;

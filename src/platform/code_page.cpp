@@ -73,8 +73,9 @@ constexpr std::array<Composition, 31> COMPOSITIONS = {{
 
 // Characters that are canonically equal to a single other one, for those whose
 // other one the code page has.
-constexpr std::array<std::pair<char32_t, char32_t>, 6> SINGLETONS = {{
+constexpr std::array<std::pair<char32_t, char32_t>, 8> SINGLETONS = {{
     {0x037E, U';'}, {0x0387, 0x00B7}, {0x1FEF, U'`'}, {0x2126, 0x03A9}, {0x212A, U'K'}, {0x212B, 0x00C5},
+    {0x0340, GRAVE}, {0x0341, ACUTE},  // the old tone marks
 }};
 
 char32_t canonical(char32_t character) {
@@ -116,8 +117,10 @@ bool isCombiningMark(char32_t c) {
 }
 
 int codeOfComposed(char32_t base, char32_t mark) {
+    const char32_t wantedBase = canonical(base);
+    const char32_t wantedMark = canonical(mark);
     for (const Composition& composition : COMPOSITIONS)
-        if (composition.base == base && composition.mark == mark) return composition.code;
+        if (composition.base == wantedBase && composition.mark == wantedMark) return composition.code;
     return -1;
 }
 
