@@ -1,8 +1,8 @@
-// The sessions that the fault sweeps drive: one row per activity that writes the
-// data file, each a fixture, the keys from start-up through the activity back to
-// the main menu, and the file it leaves. A run broken off at any file operation
-// must leave the file as it was, as the row leaves it, or (for a loop over records
-// made durable at its end) with a prefix of the new records in place.
+// The sessions that the fault sweeps drive: one row per activity that writes a data
+// file, each a fixture, the keys from start-up through the activity back to the
+// main menu, and the file it changes. A run broken off at any file operation must
+// leave that file as it was, as the row leaves it, or (for a loop over records made
+// durable at its end) with a prefix of the new records in place or appended.
 #pragma once
 
 #include <filesystem>
@@ -82,8 +82,57 @@ inline void statusChangeKeys(testing_support::VirtualHost& host) {
     host.typeKey(testing_support::ENTER);
 }
 
-// Activities that write a data file. Output copy, deletion and sort write-back join
-// as rows of their own; a copy names its target as the file it writes.
+// Main menu item 5 over vocables 2 to 4, listed first; the browser left with Space,
+// no printout, and the listed records copied to the end of EXTRACT.DAT.
+inline void outputCopyKeys(testing_support::VirtualHost& host) {
+    host.type("5");
+    typeLine(host, "2");
+    typeLine(host, "4");
+    host.type("Y  ");
+    host.type("NY");
+    typeLine(host, "extract");
+    host.type("  ");
+}
+
+// Utilities item 1 with COPY.DAT as target: the vocable chosen by number, the action
+// key on it, then back to the main menu.
+inline void vocableActionKeys(testing_support::VirtualHost& host, const std::string& number, const char* action) {
+    host.type("6");
+    host.type("1");
+    typeLine(host, "copy");
+    host.type(" ");
+    typeLine(host, number);
+    host.type(action);
+    host.type("q");
+    host.type("8");
+}
+
+inline void deleteKeys(testing_support::VirtualHost& host) { vocableActionKeys(host, "2", "d"); }
+inline void copyVocableKeys(testing_support::VirtualHost& host) { vocableActionKeys(host, "3", "y"); }
+
+// Utilities item 3: sorted by status level, the list left with Space, no further
+// sort, the new order written back, then back to the main menu.
+inline void sortKeys(testing_support::VirtualHost& host) {
+    host.type("6");
+    host.type("3");
+    host.type("3");
+    host.type(" ");
+    host.type("n");
+    host.type("y");
+    host.type(" ");
+    host.type("8");
+}
+
+// Vocable k of a fixture made by `records`, with its level.
+inline std::string numberedRecord(int k, int level) {
+    return record(level, "Wort" + std::to_string(k), "word" + std::to_string(k));
+}
+
+// The existing target of the two copy rows.
+inline const std::string OUTPUT_TARGET = record(2, "Haus", "house") + record(3, "Baum", "tree");
+
+// Activities that write a data file. A copy names its target as the file it writes;
+// the data file itself must then stay as it was.
 inline const std::vector<SessionKind>& sessionKinds() {
     static const std::vector<SessionKind> kinds = {
         {"AddToANewFile", "", addKeys, "VOCABLE.DAT", "", record(1, "Maus", "mouse"), "has been saved !", false},
@@ -93,6 +142,16 @@ inline const std::vector<SessionKind>& sessionKinds() {
          records({1}) + record(1, "XWort2", "word2") + records({1, 4, 5}).substr(244), "SAVED to file", false},
         {"StatusChange", records({3, 7, 3, 12, 0, 3}), statusChangeKeys, "VOCABLE.DAT", records({3, 7, 3, 12, 0, 3}),
          records({3, 1, 1, 1, 1, 3}), "Changes DONE !", true},
+        {"OutputCopyIntoAnExistingFile", records({1, 4, 5, 2, 3}), outputCopyKeys, "EXTRACT.DAT", OUTPUT_TARGET,
+         OUTPUT_TARGET + records({1, 4, 5, 2, 3}).substr(122, 3 * 122), "End of Procedure", true},
+        {"DeleteAVocable", records({1, 4, 5, 2, 3}), deleteKeys, "VOCABLE.DAT", records({1, 4, 5, 2, 3}),
+         numberedRecord(1, 1) + numberedRecord(5, 3) + numberedRecord(3, 5) + numberedRecord(4, 2),
+         "has been DELETED", false},
+        {"CopyAVocable", records({1, 4, 5, 2, 3}), copyVocableKeys, "COPY.DAT", OUTPUT_TARGET,
+         OUTPUT_TARGET + numberedRecord(3, 5), "has been COPIED to NEW FILE", false},
+        {"SortWriteBack", records({4, 1, 5, 2}), sortKeys, "VOCABLE.DAT", records({4, 1, 5, 2}),
+         numberedRecord(2, 1) + numberedRecord(4, 2) + numberedRecord(1, 4) + numberedRecord(3, 5),
+         "DATA was successfully SORTED", false},
     };
     return kinds;
 }
@@ -108,8 +167,10 @@ inline bool acceptable(const SessionKind& kind, const std::string& file) {
     return false;
 }
 
-// The files as the session expects them before its run.
+// The files as the session expects them before its run, and nothing else: what a
+// run broken off left behind (a temporary file, a created target) is removed.
 inline void prepareFiles(const testing_support::TempDirectory& directory, const SessionKind& kind) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) std::filesystem::remove(entry.path());
     auto place = [&](const std::string& name, const std::string& bytes) {
         if (bytes.empty())
             std::filesystem::remove(directory.path() / name);

@@ -1,14 +1,18 @@
 // The fault sweeps: each session run once for every file operation it makes, with
 // that operation failing, and once for every file operation with the process killed
-// as it begins. Whatever the point, the data file holds its old content, its new
-// content, or for a bulk loop a prefix of the new records; a failure is reported,
-// success is claimed only for work that is in the file, and a retry completes it.
+// as it begins. Whatever the point, the file the session changes holds its old
+// content, its new content, or for a bulk loop a prefix of the new records, and a
+// data file the session only reads stays as it was; a failure is reported, success
+// is claimed only for work that is in the file, and a retry completes it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <iostream>
+#include <iterator>
 #include <string>
 
 #include "faults/fault_sessions.h"
@@ -42,7 +46,7 @@ public:
     AnsweringHost(VirtualHost& script, bool stopAfterAnswer) : script_(script), stop_(stopAfterAnswer) {}
 
     std::string screenAtFailure;  // empty while no failure was answered
-    bool ended = false;           // stopped after the answer
+    std::string screenAtStop;     // where the run stopped after the answer
 
     void show(const platform::ScreenModel& screen) override { script_.show(screen); }
     std::optional<platform::KeyPress> pollKey() override {
@@ -79,7 +83,7 @@ private:
         return platform::KeyPress{" ", false};
     }
     [[noreturn]] void stopRun() {
-        ended = true;
+        screenAtStop = screenText();
         throw ScriptEnded{};
     }
 
@@ -97,6 +101,13 @@ void runOn(platform::Host& host) {
     }
 }
 
+// The data file of a session that writes another file must stay as it was.
+void expectDataFileKept(const SessionKind& kind, const testing_support::TempDirectory& directory) {
+    if (std::string(kind.file) != "VOCABLE.DAT") {
+        EXPECT_EQ(directory.readFile("VOCABLE.DAT"), kind.fixture);
+    }
+}
+
 // The file operations of a session run without failures; the run itself must give
 // the row's result, or the row is wrong.
 long countOperations(const SessionKind& kind) {
@@ -105,8 +116,14 @@ long countOperations(const SessionKind& kind) {
     fault_tests::scriptSession(program.host, kind);
     program.run();
     EXPECT_EQ(program.directory.readFile(kind.file), kind.result) << kind.name;
+    expectDataFileKept(kind, program.directory);
     EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT) << kind.name;
     return platform::fileOperationCount();
+}
+
+// The seconds a sweep has taken so far, for its report line.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // How the sweep answers the failure, and what it expects of the run afterwards.
@@ -132,6 +149,7 @@ class FaultSweep : public ::testing::TestWithParam<SessionKind> {};
 
 TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
     const SessionKind& kind = GetParam();
+    const auto start = std::chrono::steady_clock::now();
     const long operations = countOperations(kind);
     ASSERT_GT(operations, 0);
     for (const SweepRecovery& recovery : RECOVERIES) {
@@ -148,9 +166,12 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
             const std::string shown = rowOf(host.screenAtFailure, recovery.messageRow);
             EXPECT_EQ(shown.substr(recovery.messageColumn - 1, std::string(recovery.message).size()),
                       recovery.message);
-            if (host.screenAtFailure.find(kind.successText) != std::string::npos) {
-                EXPECT_EQ(file, kind.result);
+            for (const std::string& screen : {host.screenAtFailure, host.screenAtStop}) {
+                if (screen.find(kind.successText) != std::string::npos) {
+                    EXPECT_EQ(file, kind.result);
+                }
             }
+            expectDataFileKept(kind, program.directory);
             EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
             if (recovery.completes) {
                 EXPECT_EQ(file, kind.result);
@@ -160,6 +181,8 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
             if (::testing::Test::HasFailure()) return;
         }
     }
+    std::cout << "[ faults   ] " << kind.name << ": " << operations << " fault points, each answered "
+              << std::size(RECOVERIES) << " ways, " << secondsSince(start) << " s" << std::endl;
 }
 
 // Runs the session in a child that kills itself as file operation `point` begins;
@@ -184,6 +207,7 @@ int killedRun(const SessionKind& kind, long point) {
 
 TEST_P(FaultSweep, AKillAtAnyFileOperationLeavesAWholeFile) {
     const SessionKind& kind = GetParam();
+    const auto start = std::chrono::steady_clock::now();
     const long operations = countOperations(kind);
     testing_support::TempDirectory directory;
     for (long point = 1; point <= operations; ++point) {
@@ -192,7 +216,10 @@ TEST_P(FaultSweep, AKillAtAnyFileOperationLeavesAWholeFile) {
         const int status = killedRun(kind, point);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_TRUE(fault_tests::acceptable(kind, directory.readFile(kind.file)));
+        expectDataFileKept(kind, directory);
     }
+    std::cout << "[ kills    ] " << kind.name << ": " << operations << " kill points, " << secondsSince(start)
+              << " s" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, FaultSweep, ::testing::ValuesIn(fault_tests::sessionKinds()),
