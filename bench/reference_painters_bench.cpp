@@ -4,9 +4,10 @@
 // three ways for xterm-256color: by the program's painter, by ncursesw as a curses
 // application would paint them (colour pairs, the cells added to the window,
 // wnoutrefresh and doupdate), and by the near-minimal encoder. Reported per screen:
-// the bytes of each, the CPU time of each (thread CPU time) and the ratios. Every
-// run draws a new data file, so the question screens differ from run to run; the
-// three painters always paint the same ones.
+// the bytes of each, the CPU time of each (thread CPU time; curses' doupdate alone as
+// well) and the ratios of ours to the references; the benchmark's own time column is
+// the three painters together. Every run draws a new data file, so the question
+// screens differ from run to run; the three painters always paint the same ones.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -301,6 +302,8 @@ public:
         ::unsetenv("LINES");
         ::unsetenv("COLUMNS");
         if (screen_ == nullptr) throw std::runtime_error("newterm failed");
+        // The input is no keyboard: curses must not stop an update for typeahead there.
+        typeahead(-1);
         start_color();
         if (COLORS < 256) throw std::runtime_error("curses sees fewer than 256 colours");
         paired_.fill(false);
@@ -437,6 +440,7 @@ void measure(benchmark::State& state, const std::function<void(Painter&)>& prepa
     state.counters["bytes_vs_curses"] = static_cast<double>(ours.bytes) / static_cast<double>(curses.bytes);
     state.counters["bytes_vs_minimal"] = static_cast<double>(ours.bytes) / static_cast<double>(minimal.bytes);
     state.counters["cpu_vs_curses"] = ours.seconds / curses.seconds;
+    state.counters["cpu_vs_curses_doupdate"] = ours.seconds / curses.updateSeconds;
 }
 
 // A whole screen on a terminal whose content is unknown: each painter clears and draws.
