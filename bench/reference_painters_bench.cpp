@@ -41,6 +41,7 @@
 // After the standard headers: curses.h and term.h define macros with common names.
 #include <curses.h>
 #include <term.h>
+#undef bell  // term.h names the capabilities as macros; the host has a bell() of its own
 
 namespace {
 
@@ -64,6 +65,7 @@ public:
     void waitForInput(double seconds) override { script.waitForInput(seconds); }
     bool takeTrappedEscape() override { return script.takeTrappedEscape(); }
     void startTone(double hertz, double seconds) override { script.startTone(hertz, seconds); }
+    void bell() override { script.bell(); }
     double monotonicSeconds() override { return script.monotonicSeconds(); }
     void sleepSeconds(double seconds) override { script.sleepSeconds(seconds); }
     double secondsSinceMidnight() override { return script.secondsSinceMidnight(); }
