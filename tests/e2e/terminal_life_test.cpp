@@ -33,6 +33,8 @@ TEST(TerminalLife, ResizeShowsANoticeWhenTooSmallAndRedrawsCentredWhenLargeAgain
     // 100 x 30: the screen 10 columns and 2 rows in, black around it.
     terminal.resize(30, 100);
     EXPECT_TRUE(terminal.waitForText(24, 40, PROMPT));
+    // A redraw of the larger terminal may come in more than one read of the pty.
+    terminal.settle();
     EXPECT_EQ(terminal.text(5, 21, 58), TITLE);
     EXPECT_TRUE(terminal.coloured(5, 21, 58, 14, 4));
     EXPECT_EQ(terminal.text(3, 11, 1), "\u2554");
