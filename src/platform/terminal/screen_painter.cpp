@@ -124,9 +124,11 @@ int ScreenPainter::paintScreen(const ScreenModel& model, std::string& out, std::
 
 std::size_t ScreenPainter::leastAfresh(const ScreenModel& model) const {
     // A clear in colour leaves blanks that a few bytes may erase in runs; every
-    // other cell takes its glyph.
+    // other cell takes its glyph, and one in no colour a blank around the screen too.
     const bool inColour = !profile_.clearInLook.empty();
     std::size_t bytes = inColour ? profile_.clearInLook.size() : profile_.clearScreen.size();
+    const int outside = rows_ * columns_ - visibleRows() * SCREEN_COLUMNS;
+    if (!inColour && outside > 0) bytes += static_cast<std::size_t>(outside - 1);
     for (int row = 1; row <= visibleRows(); ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const Cell& cell = model.cell(row, column);

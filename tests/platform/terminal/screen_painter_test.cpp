@@ -1,7 +1,7 @@
 // The painter on a terminal described by readable markers: a first paint draws
 // everything, later ones only what changed (or a clear and everything where that
-// is shorter); the glyphs of all 256 codes; the
-// cursor; terminals of 24 rows, too small, or unable to write their last cell.
+// is shorter); the glyphs of all 256 codes; the cursor; terminals of 24 rows, too
+// small, or unable to write their last cell.
 #include "platform/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
