@@ -52,6 +52,7 @@ private:
     // The fewest bytes a clear and everything could take: the glyphs of the cells
     // that the clear leaves wrong.
     std::size_t leastAfresh(const ScreenModel& model) const;
+    // What the painter knows now, and taking it back.
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
 
