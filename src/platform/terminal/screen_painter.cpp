@@ -20,6 +20,8 @@ constexpr std::size_t LONGEST_REWRITE = 10;
 // What a cursor address after an erase costs, where the terminal cannot move right.
 constexpr std::size_t ADDRESS_BYTES = 8;
 constexpr std::uint8_t BLACK = 0x00;
+// A clear and everything is worth working out once this share of the cells changed.
+constexpr int AFRESH_SHARE = 4;
 
 const std::array<std::string, 256>& glyphBytes() {
     static const std::array<std::string, 256> glyphs = [] {
@@ -84,11 +86,70 @@ std::string ScreenPainter::paint(const ScreenModel& model) {
         repaintAll_ = true;
         return out;
     }
-    if (repaintAll_) startAfresh(model, out);
+    if (!repaintAll_) return paintChangesOrAfresh(model);
     repaintAll_ = false;
-    for (int row = 1; row <= visibleRows(); ++row) paintRow(model, row, out);
-    paintCursor(model, out);
+    startAfresh(model, out);
+    paintScreen(model, out);
     return out;
+}
+
+std::string ScreenPainter::paintChangesOrAfresh(const ScreenModel& model) {
+    // A clear leaves the cursor's look alone: painting afresh starts from it too.
+    const CursorLook cursorLook = cursorLook_;
+    const int cursorShape = cursorShape_;
+    std::string changes;
+    const int changedCells = paintScreen(model, changes);
+    if (AFRESH_SHARE * changedCells < visibleRows() * SCREEN_COLUMNS || changes.size() <= leastAfresh(model))
+        return changes;
+    const Snapshot changed = snapshot();
+    cursorLook_ = cursorLook;
+    cursorShape_ = cursorShape;
+    std::string afresh;
+    startAfresh(model, afresh);
+    paintScreen(model, afresh, changes.size());
+    if (afresh.size() < changes.size()) return afresh;
+    restore(changed);
+    return changes;
+}
+
+int ScreenPainter::paintScreen(const ScreenModel& model, std::string& out, std::size_t enough) {
+    int changedCells = 0;
+    for (int row = 1; row <= visibleRows(); ++row) {
+        if (out.size() >= enough) return changedCells;
+        changedCells += paintRow(model, row, out);
+    }
+    paintCursor(model, out);
+    return changedCells;
+}
+
+std::size_t ScreenPainter::leastAfresh(const ScreenModel& model) const {
+    // A clear in colour leaves blanks that a few bytes may erase in runs; every
+    // other cell takes its glyph, and one in no colour a blank around the screen too.
+    const bool inColour = !profile_.clearInLook.empty();
+    std::size_t bytes = inColour ? profile_.clearInLook.size() : profile_.clearScreen.size();
+    const int outside = rows_ * columns_ - visibleRows() * SCREEN_COLUMNS;
+    if (!inColour && outside > 0) bytes += static_cast<std::size_t>(outside - 1);
+    for (int row = 1; row <= visibleRows(); ++row) {
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const Cell& cell = model.cell(row, column);
+            if (!(inColour && isBlank(cell)) && !unsafeCell(row, column)) bytes += glyphBytes()[cell.ch].size();
+        }
+    }
+    return bytes;
+}
+
+ScreenPainter::Snapshot ScreenPainter::snapshot() const {
+    return {shown_, known_, cursorRow_, cursorColumn_, attribute_, cursorLook_, cursorShape_};
+}
+
+void ScreenPainter::restore(const Snapshot& snapshot) {
+    shown_ = snapshot.shown;
+    known_ = snapshot.known;
+    cursorRow_ = snapshot.cursorRow;
+    cursorColumn_ = snapshot.cursorColumn;
+    attribute_ = snapshot.attribute;
+    cursorLook_ = snapshot.cursorLook;
+    cursorShape_ = snapshot.cursorShape;
 }
 
 std::string ScreenPainter::notice() const {
@@ -165,10 +226,14 @@ void ScreenPainter::paintOutside(std::string& out) {
     cursorRow_ = cursorColumn_ = 0;
 }
 
-void ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out) {
+int ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out) {
     int lastChange = 0;
-    for (int column = 1; column <= SCREEN_COLUMNS; ++column)
-        if (changed(model, row, column)) lastChange = column;
+    int changes = 0;
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+        if (!changed(model, row, column)) continue;
+        lastChange = column;
+        ++changes;
+    }
     int eraseFrom = 1;  // the first column where an erase may pay
     for (int column = 1; column <= lastChange;) {
         if (!changed(model, row, column) || unsafeCell(row, column)) {
@@ -184,6 +249,7 @@ void ScreenPainter::paintRow(const ScreenModel& model, int row, std::string& out
         paintCell(row, column, model.cell(row, column), out);
         ++column;
     }
+    return changes;
 }
 
 int ScreenPainter::eraseBlanks(const ScreenModel& model, int row, int column, int lastChange, int& eraseFrom,

@@ -3,6 +3,8 @@
 // in few bytes: only the parts of a look that change, blank runs erased where the
 // terminal erases in colour, short cursor moves. A terminal larger than the screen
 // shows it centred with black around it; one smaller than 80 x 24 shows a notice.
+// Where much has changed, clearing and painting afresh may be shorter than the
+// changes: both are worked out and the shorter is sent.
 #pragma once
 
 #include <array>
@@ -33,6 +35,26 @@ public:
 
 private:
     enum class CursorLook { UNKNOWN, HIDDEN, VISIBLE };
+    // What the painter knows of the terminal, to paint one way, then another.
+    struct Snapshot {
+        std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> shown;
+        std::bitset<SCREEN_ROWS * SCREEN_COLUMNS> known;
+        int cursorRow, cursorColumn, attribute;
+        CursorLook cursorLook;
+        int cursorShape;
+    };
+
+    // The changes, or a clear and everything where that is shorter.
+    std::string paintChangesOrAfresh(const ScreenModel& model);
+    // Every row, then the cursor: what differs from what the terminal shows; the
+    // number of cells that differed. Stops once `out` has `enough` bytes.
+    int paintScreen(const ScreenModel& model, std::string& out, std::size_t enough = std::string::npos);
+    // The fewest bytes a clear and everything could take: the glyphs of the cells
+    // that the clear leaves wrong.
+    std::size_t leastAfresh(const ScreenModel& model) const;
+    // What the painter knows now, and taking it back.
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
 
     // The centred notice of a terminal too small.
     std::string notice() const;
@@ -42,8 +64,8 @@ private:
     int clearingAttribute(const ScreenModel& model) const;
     // Black blanks around the screen, where a clear cannot colour them.
     void paintOutside(std::string& out);
-    // Every cell of the row that differs from what the terminal shows.
-    void paintRow(const ScreenModel& model, int row, std::string& out);
+    // Every cell of the row that differs from what the terminal shows; their number.
+    int paintRow(const ScreenModel& model, int row, std::string& out);
     // A run of like blanks on a row, and the last of it that the terminal lacks.
     struct BlankRun {
         int start, end, lastChanged;

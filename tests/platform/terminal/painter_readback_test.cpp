@@ -1,8 +1,9 @@
 // What the painter sends, read back through libvterm as a terminal shows it: after
 // every paint each cell of the screen shows the model's glyph, colours and blink,
 // the cursor stands where the model has it, and a larger terminal shows the screen
-// centred with black around it. The program's own screens and random edits are
-// painted on the descriptions of real terminals, of several sizes.
+// centred with black around it. The program's own screens, random edits and large
+// random changes are painted on the descriptions of real terminals, of several
+// sizes, with and without erasing in colour.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -139,9 +140,11 @@ protected:
         terminal.feed(profile.enter);
     }
 
-    // Paints the model and checks every cell and the cursor on the terminal.
-    void paintAndCompare(const ScreenModel& model, const std::string& what) {
-        terminal.feed(painter.paint(model));
+    // Paints the model and checks every cell and the cursor on the terminal; the
+    // bytes sent.
+    std::string paintAndCompare(const ScreenModel& model, const std::string& what) {
+        const std::string sent = painter.paint(model);
+        terminal.feed(sent);
         const Terminal& size = GetParam();
         const int top = size.rows > 25 ? (size.rows - 25) / 2 : 0;
         const int left = (size.columns - 80) / 2;
@@ -167,6 +170,7 @@ protected:
         if (model.cursor().visible && model.cursor().row <= rows) {
             EXPECT_EQ(terminal.cursor(), std::make_pair(model.cursor().row + top, model.cursor().column + left)) << what;
         }
+        return sent;
     }
 
     platform::TerminalProfile profile = profileOf(GetParam());
@@ -208,6 +212,44 @@ TEST_P(PainterReadBack, RandomEditsShowExactlyAsTheModelHasThem) {
         model.setCursorVisible(pick(0, 1) == 1);
         paintAndCompare(model, "round " + std::to_string(round));
         if (HasFailure()) return;
+    }
+}
+
+TEST_P(PainterReadBack, LargeChangesShowExactlyAsTheModelHasThem) {
+    // Screens cleared in a new colour with a little text, or with most rows written
+    // over: some are shorter sent as a clear and everything, some as the changes.
+    std::mt19937 random(20261224);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const std::string& clear = profile.clearInLook.empty() ? profile.clearScreen : profile.clearInLook;
+    ScreenModel model;
+    paintAndCompare(model, "first");
+    int cleared = 0;
+    int changed = 0;
+    for (int round = 1; round <= 30; ++round) {
+        const bool newColour = pick(0, 1) == 0;
+        if (newColour) {
+            model.setColours(pick(0, 15), pick(0, 7));
+            model.clear();
+        }
+        for (int edit = newColour ? pick(1, 6) : pick(8, 25); edit > 0; --edit) {
+            if (pick(0, 2) == 0) model.setColours(pick(0, 31), pick(0, 7));
+            model.locate(pick(1, 25), 1);
+            std::string text;
+            for (int i = 0; i < 80; ++i) text += pick(0, 3) == 0 ? ' ' : static_cast<char>(pick(0, 255));
+            model.write(text.substr(0, static_cast<std::size_t>(newColour ? pick(1, 80) : 80)));
+        }
+        model.locate(pick(1, 25), pick(1, 80));
+        model.setCursorVisible(pick(0, 1) == 1);
+        const std::string sent = paintAndCompare(model, "round " + std::to_string(round));
+        if (HasFailure()) return;
+        ++(sent.find(clear) == std::string::npos ? changed : cleared);
+        EXPECT_EQ(painter.paint(model), "") << "round " << round;
+    }
+    // A clear in colour wins in some rounds and loses in others; one without colour
+    // hardly ever wins.
+    if (!profile.clearInLook.empty()) {
+        EXPECT_GT(cleared, 0);
+        EXPECT_GT(changed, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // The painter on a terminal described by readable markers: a first paint draws
-// everything, later ones only what changed; the glyphs of all 256 codes; the
-// cursor; terminals of 24 rows, too small, or unable to write their last cell.
+// everything, later ones only what changed (or a clear and everything where that
+// is shorter); the glyphs of all 256 codes; the cursor; terminals of 24 rows, too
+// small, or unable to write their last cell.
 #include "platform/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,43 @@ TEST(PainterErasing, BlankRunsAreErasedWhereThatIsShorter) {
     model.locate(6, 1);
     model.write(std::string(40, ' '));
     EXPECT_EQ(painter.paint(model), "\n\n\r{blink}" + std::string(40, ' '));
+}
+
+TEST(PainterErasing, ALargeChangeIsSentTheShorterWayClearedOrAsChanges) {
+    const TerminalProfile profile = erasingProfile();
+    ScreenPainter painter(profile);
+    ScreenModel model;
+    model.setColours(15, 1);
+    model.clear();
+    model.locate(3, 5);
+    model.write("Hello");
+    painter.paint(model);
+
+    // A new background everywhere: a clear in it and the text beat erasing row by
+    // row, and the cursor is shown as it would have been by the changes.
+    model.setColours(14, 4);
+    model.clear();
+    model.locate(2, 3);
+    model.write("Menu");
+    model.setCursorVisible(true);
+    EXPECT_EQ(painter.paint(model), "{r}{f14}{b4}[CLR]\n  Menu[show][under]");
+    EXPECT_EQ(painter.paint(model), "");
+    model.write("X");
+    EXPECT_EQ(painter.paint(model), "X");  // the cursor stands after the text
+
+    // Ten rows of text on that background: the changes are shorter than a clear
+    // and the same text, and the terminal keeps what they made of it.
+    for (int row = 11; row <= 20; ++row) {
+        model.locate(row, 1);
+        model.write(std::string(80, 'a'));
+    }
+    model.locate(5, 9);
+    std::string rows;
+    for (int row = 11; row <= 20; ++row) rows += (row == 11 ? "<11,1>" : "\n\r") + std::string(80, 'a');
+    EXPECT_EQ(painter.paint(model), rows + "<5,9>");
+    model.locate(11, 1);
+    model.write("b");
+    EXPECT_EQ(painter.paint(model), "<11,1>b");
 }
 
 TEST_F(Painter, LargerTerminalShowsTheScreenCentredInBlack) {
