@@ -257,6 +257,10 @@ KeyDecoder::Step KeyDecoder::decodeFront(bool settled) const {
     const auto code = static_cast<unsigned char>(first);
     if (first == ESC) return decodeEscape(settled);
     if (first == '\x7f' || first == '\b') return {1, ordinaryKey('\b')};
+    // Enter: a terminal without CR translation, a keypad or a script may send a line
+    // feed, or a whole line end as CR LF; each is one Enter.
+    if (first == '\n') return {1, ordinaryKey('\r')};
+    if (first == '\r' && pending_.size() > 1 && pending_[1] == '\n') return {2, ordinaryKey('\r')};
     if (first == '\0') return {1, KeyPress{extendedKeyText(3), false}};  // Ctrl+@
     if (code < 0x20) return {1, ordinaryKey(first)};
     return decodeCharacter(settled);

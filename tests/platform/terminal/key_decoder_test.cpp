@@ -44,6 +44,7 @@ struct Case {
 const Case CASES[] = {
     {"printable keys", "a7 ~", {"97", "55", "32", "126"}},
     {"Enter", "\r", {"13"}},
+    {"a line feed is Enter, and so is a line end sent as CR LF", "\n\r\n\r\r", {"13", "13", "13", "13"}},
     {"Backspace as DEL", "\x7f", {"8"}},
     {"Backspace as ^H", "\b", {"8"}},
     {"Tab", "\t", {"9"}},
