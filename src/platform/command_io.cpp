@@ -16,6 +16,7 @@
 #include "platform/conditions.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_io.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -31,40 +32,6 @@ std::string mappedPath(const std::string& dosName) {
         if (mapped.refusal == 0) return mapped.path;
         raiseCondition(mapped.refusal);
     }
-}
-
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void syncDirectory(const std::string& path) {
-    const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The path with every symbolic link followed: where a created file really is.
-std::string resolvedPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-bool fullWrite(int fd, const char* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
 }
 
 // Reads from the offset to the end of the file; false and errno on failure.
@@ -103,7 +70,7 @@ bool stillNamed(const HeldDataFile& file) {
 // Gives the file back its old length and the bytes that stood from the offset on.
 void takeBack(const HeldDataFile& file, off_t oldLength, off_t offset, const std::string& oldBytes) {
     (void)!::ftruncate(file.fd, oldLength);
-    (void)fullWrite(file.fd, oldBytes.data(), oldBytes.size(), offset);
+    (void)writeAllAt(file.fd, oldBytes.data(), oldBytes.size(), offset);
     (void)!::fdatasync(file.fd);
 }
 
@@ -114,15 +81,16 @@ int tryWriteBlock(const HeldDataFile& file, off_t offset, std::string_view bytes
     if (::fstat(file.fd, &before) != 0 || !readFrom(file.fd, offset, oldBytes))
         return conditionForErrno(errno, HostOperation::READ_WRITE);
     int refusal = 0;
-    if (!fullWrite(file.fd, bytes.data(), bytes.size(), offset) || ::fdatasync(file.fd) != 0)
+    if (!writeAllAt(file.fd, bytes.data(), bytes.size(), offset) || ::fdatasync(file.fd) != 0)
         refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
     else if (!stillNamed(file))
         refusal = ERROR_PATH_FILE_ACCESS;
+    else if (file.created)
+        refusal = syncDirectoryOf(realPathOf(file.path));  // the new name must last too
     if (refusal != 0) {
         takeBack(file, before.st_size, offset, oldBytes);
         return refusal;
     }
-    if (file.created) syncDirectory(resolvedPath(file.path));
     return 0;
 }
 
@@ -187,9 +155,9 @@ void releaseDataFile(HeldDataFile& file) {
     if (file.fd < 0) return;
     struct stat info {};
     if (file.created && ::fstat(file.fd, &info) == 0 && info.st_size == 0 && stillNamed(file)) {
-        const std::string created = resolvedPath(file.path);  // the file, not a link that led to it
+        const std::string created = realPathOf(file.path);  // the file, not a link that led to it
         ::unlink(created.c_str());
-        syncDirectory(created);
+        (void)syncDirectoryOf(created);  // tidying up: a failure here loses nothing
     }
     ::close(file.fd);
     file.fd = -1;

@@ -23,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
@@ -92,29 +93,13 @@ int hostRefusal(HostOperation operation) {
     return conditionForErrno(errno, operation);
 }
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Makes the directory entry of a path durable: 0, or the condition of the failing
-// open or sync of its directory.
+// open or sync of its directory, whose errno is kept as the reason.
 int syncDirectory(const std::string& path) {
-    if (int fault = takeFault(FaultSite::SYNC)) return fault;
-    const int fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return hostRefusal(HostOperation::OPEN);
-    int refusal = 0;
-    // A file system that cannot sync a directory at all (EINVAL) has nothing to lose.
-    if (::fsync(fd) != 0 && errno != EINVAL) refusal = hostRefusal(HostOperation::READ_WRITE);
-    ::close(fd);
+    int error = 0;
+    const int refusal = syncDirectoryOf(path, &error);
+    if (error != 0) disk().openError = error;
     return refusal;
-}
-
-// The path a created file has: a symbolic link's target where there is one.
-std::string createdPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 // Opens for reading and writing, creating the file when it is missing: the
@@ -129,7 +114,7 @@ int openOrCreate(const std::string& path, int& refusal) {
         refusal = hostRefusal(HostOperation::OPEN);
         return -1;
     }
-    const std::string created = createdPath(path);
+    const std::string created = realPathOf(path);  // a symbolic link's target where there is one
     refusal = syncDirectory(created);
     if (refusal == 0) return fd;
     // A new name that may not last is taken back, so that a retry creates it again.
@@ -145,21 +130,6 @@ std::string mappedPath(const std::string& dosName) {
         if (mapped.refusal == 0) return mapped.path;
         raiseCondition(mapped.refusal);
     }
-}
-
-bool fullWrite(int fd, const std::uint8_t* data, std::size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, offset);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
 }
 
 bool fullRead(int fd, std::uint8_t* data, std::size_t size, off_t offset) {
@@ -185,7 +155,7 @@ int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std
     if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     struct stat before {};
     if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
-    if (!fullWrite(file.fd, bytes, size, offset)) {
+    if (!writeAllAt(file.fd, bytes, size, offset)) {
         const int error = errno;
         if (offset + static_cast<off_t>(size) > before.st_size)
             (void)!::ftruncate(file.fd, std::max(before.st_size, offset));
