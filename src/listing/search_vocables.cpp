@@ -116,11 +116,27 @@ MatchMode chooseMatchMode(const std::string& searchText) {
     }
 }
 
+// True when the text stands in the field at the position. Fields are 30 characters,
+// so a plain loop beats the library's search, which calls out for every candidate.
+bool standsAt(std::string_view field, std::size_t position, std::string_view text) {
+    if (position + text.size() > field.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (field[position + i] != text[i]) return false;
+    return true;
+}
+
+bool standsWithin(std::string_view field, std::string_view text) {
+    if (text.size() > field.size()) return false;
+    for (std::size_t position = 0; position + text.size() <= field.size(); ++position)
+        if (field[position] == text[0] && standsAt(field, position, text)) return true;
+    return false;
+}
+
 bool matches(std::string_view field, const std::string& searchText, MatchMode mode) {
     switch (mode) {
         // A text longer than the field never matches at its beginning.
-        case MatchMode::AT_BEGINNING: return field.compare(0, searchText.size(), searchText) == 0;
-        case MatchMode::WITHIN: return field.find(searchText) != std::string_view::npos;
+        case MatchMode::AT_BEGINNING: return standsAt(field, 0, searchText);
+        case MatchMode::WITHIN: return searchText.empty() || standsWithin(field, searchText);
         case MatchMode::ALL: break;
     }
     return true;
