@@ -81,9 +81,8 @@ TEST(CommandLine, TheTrainerStartsOnTheNamedDataFile) {
     e2e::TerminalSession terminal(options);
     e2e::reachMainMenu(terminal);
     if (HasFatalFailure()) return;
-    terminal.send("1");
-    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
-    terminal.send("n");
+    e2e::openEntryFormFromMainMenu(terminal);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(terminal.waitForText(3, 44, "    Vocable Nr.  2 "));
     terminal.send("Baum\r\rtree\r\r");
     ASSERT_TRUE(terminal.waitForText(21, 22, "Input correct  (Yes/No)  ?"));

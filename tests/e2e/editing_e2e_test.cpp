@@ -29,11 +29,7 @@ std::string fileBytes(const std::filesystem::path& path) {
 void openEntryForm(TerminalSession& terminal) {
     e2e::reachMainMenu(terminal);
     if (testing::Test::HasFatalFailure()) return;
-    terminal.send("1");
-    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
-    terminal.send("n");
-    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
-    terminal.settle();
+    e2e::openEntryFormFromMainMenu(terminal);
 }
 
 std::string pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
@@ -125,11 +121,8 @@ TEST(TerminalEditing, ACharacterOutsideTheCodePageRingsTheBellWithSoundOff) {
     ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
     terminal.send("8");
     ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
-    terminal.send("1");
-    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
-    terminal.send("n");
-    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
-    terminal.settle();
+    e2e::openEntryFormFromMainMenu(terminal);
+    if (HasFatalFailure()) return;
     const int bellsBefore = terminal.bells();
     terminal.send("a\xe2\x82\xac" "b");
     ASSERT_TRUE(terminal.waitForText(10, 30, "ab "));
@@ -144,17 +137,15 @@ TEST(TerminalEditing, EscAtAKeyReadAndInAFieldLeadsToTheMainMenu) {
     e2e::reachMainMenu(terminal);
     if (HasFatalFailure()) return;
     terminal.send("1");
-    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
+    ASSERT_TRUE(terminal.waitForText(21, 3, e2e::DOUBLES_QUESTION));
     terminal.send("\x1b");
     terminal.pump(0.3);
     EXPECT_EQ(terminal.text(21, 3, 15), "WARNING MESSAGE") << "the question still waits for its key";
     terminal.send("y");
     ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
 
-    terminal.send("1");
-    ASSERT_TRUE(terminal.waitForText(21, 3, "WARNING MESSAGE if similar vocable already exists"));
-    terminal.send("n");
-    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
+    e2e::openEntryFormFromMainMenu(terminal);
+    if (HasFatalFailure()) return;
     terminal.send("ab");
     ASSERT_TRUE(terminal.waitForText(10, 30, "ab"));
     ASSERT_NE(terminal.text(22, 30, 37), e2e::PROMPT);

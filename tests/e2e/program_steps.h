@@ -14,12 +14,22 @@ namespace e2e {
 inline const char* const SLOGAN =
     "           The unique highly effective way to learn your vocabulary !         ";
 inline const char* const PROMPT = " Your choice ( 1 - 7 ) ............. ";
+inline const char* const DOUBLES_QUESTION = "WARNING MESSAGE if similar vocable already exists";
 
 // Runs the intro to its end and takes the program to the main menu.
 inline void reachMainMenu(TerminalSession& terminal) {
     ASSERT_TRUE(terminal.waitForText(20, 2, SLOGAN));
     terminal.send(" ");
     ASSERT_TRUE(terminal.waitForText(22, 30, PROMPT));
+    terminal.settle();
+}
+
+// From the main menu to the empty entry form of item 1, without the double warning.
+inline void openEntryFormFromMainMenu(TerminalSession& terminal) {
+    terminal.send("1");
+    ASSERT_TRUE(terminal.waitForText(21, 3, DOUBLES_QUESTION));
+    terminal.send("n");
+    ASSERT_TRUE(terminal.waitForText(18, 5, "  Affix 2"));
     terminal.settle();
 }
 
