@@ -26,6 +26,7 @@
 
 #include "data/vocable_record.h"
 #include "near_minimal_encoder.h"
+#include "random_data_file.h"
 #include "platform/code_page.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
@@ -101,25 +102,6 @@ const std::vector<ScriptedKey>& script() {
     return keys;
 }
 
-// A data file of random words, new for every run.
-std::string randomDataFile() {
-    std::mt19937 generator(std::random_device{}());
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::uniform_int_distribution<int> length(3, 12);
-    std::string bytes;
-    for (int k = 0; k < VOCABLES; ++k) {
-        data::VocableRecord record;
-        for (auto* field : {&record.vocable1, &record.vocable2}) {
-            std::string word;
-            for (int i = length(generator); i > 0; --i) word += static_cast<char>(letter(generator));
-            data::storeField(*field, word);
-        }
-        const auto stored = record.toBytes();
-        bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
-    }
-    return bytes;
-}
-
 bool shows(const platform::ScreenModel& screen, int row, int column, const std::string& text) {
     return screen.rowText(row).compare(static_cast<std::size_t>(column - 1), text.size(), text) == 0;
 }
@@ -138,7 +120,7 @@ struct RecordedRun {
 
 RecordedRun recordRun() {
     testing_support::TempDirectory directory;
-    directory.writeFile("VOCABLE.DAT", randomDataFile());
+    directory.writeFile("VOCABLE.DAT", bench::randomDataFile(VOCABLES));
     RecordingHost host;
     std::vector<std::size_t> marks;  // frames shown before each key
     for (const ScriptedKey& key : script()) {

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "data/vocable_record.h"
+#include "random_data_file.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ constexpr int VOCABLES = 200;
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A data file of random words, new for every run.
-std::string randomDataFile() {
-    std::mt19937 generator(std::random_device{}());
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::uniform_int_distribution<int> length(3, 12);
-    std::string bytes;
-    for (int k = 0; k < VOCABLES; ++k) {
-        data::VocableRecord record;
-        for (auto* field : {&record.vocable1, &record.vocable2}) {
-            std::string word;
-            for (int i = length(generator); i > 0; --i) word += static_cast<char>(letter(generator));
-            data::storeField(*field, word);
-        }
-        const auto stored = record.toBytes();
-        bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
-    }
-    return bytes;
 }
 
 // What one step (a key sent, the program's answer) cost.
@@ -70,7 +52,7 @@ public:
         directory_ = std::filesystem::temp_directory_path() /
                      ("lingotraxer-terminal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
         std::filesystem::create_directories(directory_);
-        std::ofstream(directory_ / "VOCABLE.DAT", std::ios::binary) << randomDataFile();
+        std::ofstream(directory_ / "VOCABLE.DAT", std::ios::binary) << bench::randomDataFile(VOCABLES);
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
