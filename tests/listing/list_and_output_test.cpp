@@ -3,7 +3,6 @@
 // with its P/Q prompt and a printer that fails.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -17,9 +16,11 @@ namespace {
 
 using listing_tests::fileOf;
 using listing_tests::inChild;
+using listing_tests::OUT_OF_PAPER;
 using listing_tests::numberedFile;
 using listing_tests::openRange;
 using listing_tests::padded;
+using listing_tests::printUntilOutOfPaper;
 using listing_tests::printed;
 using listing_tests::rule;
 using listing_tests::shownEntries;
@@ -234,20 +235,10 @@ std::string printRangeBeyondFileSizeLimit() {
         vocables.push_back({k % 9 + 1, "Wort" + std::to_string(k), "das", "word" + std::to_string(k), "the"});
     ProgramRun program;
     openFixtureRange(program, fileOf(vocables), "1", "8");
-    const rlimit limit{1500, RLIM_INFINITY};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
-    program.host.type("NP");
-    std::string message;
-    program.host.doAt([&] {
-        message = program.text(22, 4, 75);
-        const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &lifted);
-    });
-    program.host.type(" ");
-    program.run();
+    const std::string message = printUntilOutOfPaper(program, "NP");
+    if (message == "no limit") return message;
     std::string report;
-    if (message != " Printer without paper  *** PAPIER NEEDED ! ***  Hit any key when ready ***")
-        report += "message: [" + message + "] ";
+    if (message != OUT_OF_PAPER) report += "message: [" + message + "] ";
     if (program.directory.readFile("PRINTER.TXT") != directPrintout(vocables, 1, 8)) report += "printout differs";
     return report;
 }

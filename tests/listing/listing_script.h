@@ -3,6 +3,7 @@
 // the tone log, and a run in a child process for file-size limits.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,28 @@ inline int tonesAt(const testing_support::ProgramRun& program, double hertz) {
         if (tone.hertz == hertz) ++count;
     return count;
 }
+
+// Types the keys that start a printout with the printer file limited to 1,500 bytes,
+// so that the printer runs out of paper; at the printer condition's key the limit
+// is lifted and the key given, and the program runs on. The message the condition
+// showed on row 22, or "no limit" when none could be set. For a child (inChild).
+inline std::string printUntilOutOfPaper(testing_support::ProgramRun& program, const std::string& keysToPrint) {
+    const rlimit limit{1500, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+    program.host.type(keysToPrint);
+    std::string message;
+    program.host.doAt([&] {
+        message = program.text(22, 4, 75);
+        const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &lifted);
+    });
+    program.host.type(" ");
+    program.run();
+    return message;
+}
+
+// The printer condition's message, as row 22 from column 4 shows it.
+inline const char* const OUT_OF_PAPER = " Printer without paper  *** PAPIER NEEDED ! ***  Hit any key when ready ***";
 
 // Runs a check in a forked child (for limits that must not reach the test process);
 // the child's report, empty when all was well.

@@ -18,9 +18,11 @@ namespace {
 
 using listing_tests::fileOf;
 using listing_tests::inChild;
+using listing_tests::OUT_OF_PAPER;
 using listing_tests::numberedFile;
 using listing_tests::openOutput;
 using listing_tests::padded;
+using listing_tests::printUntilOutOfPaper;
 using listing_tests::printed;
 using listing_tests::rule;
 using listing_tests::tonesAt;
@@ -292,20 +294,10 @@ std::string printBeyondFileSizeLimit() {
                                                       "word" + std::to_string(k), "the"});
     ProgramRun program;
     openOutput(program, fileOf(vocables), 12);
-    const rlimit limit{1500, RLIM_INFINITY};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
-    program.host.type("YN ");
-    std::string message;
-    program.host.doAt([&] {
-        message = program.text(22, 4, 75);
-        const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_FSIZE, &lifted);
-    });
-    program.host.type(" ");
-    program.run();
+    const std::string message = printUntilOutOfPaper(program, "YN ");
+    if (message == "no limit") return message;
     std::string report;
-    if (message != " Printer without paper  *** PAPIER NEEDED ! ***  Hit any key when ready ***")
-        report += "message: [" + message + "] ";
+    if (message != OUT_OF_PAPER) report += "message: [" + message + "] ";
     if (program.directory.readFile("PRINTER.TXT") != printout(vocables, false)) report += "printout differs ";
     if (program.text(23, 15, 55) != COPY_QUESTION) report += "no copy question";
     return report;
