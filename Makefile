@@ -1,14 +1,31 @@
 # The commands of the project. `make run` and `make test` work on a fresh Debian
 # machine: `deps` installs the Debian packages that are missing.
-PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+#
+# The packages each command needs: building and running (run, build, install), and
+# on top of those the tests' (test, which also builds the Debian package), the
+# benchmarks' (bench) and the package build's (deb).
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev \
+                  libespeak-ng-dev espeak-ng-data
+DEB_PACKAGES := build-essential dpkg-dev debhelper lintian
+TEST_PACKAGES := libgtest-dev libgmock-dev libvterm-dev $(DEB_PACKAGES)
+BENCH_PACKAGES := libbenchmark-dev
+PACKAGES := $(BUILD_PACKAGES)
+ifneq ($(filter test,$(MAKECMDGOALS)),)
+PACKAGES += $(TEST_PACKAGES)
+endif
+ifneq ($(filter bench,$(MAKECMDGOALS)),)
+PACKAGES += $(BENCH_PACKAGES)
+endif
+ifneq ($(filter deb,$(MAKECMDGOALS)),)
+PACKAGES += $(DEB_PACKAGES)
+endif
 ifneq ($(filter fuzz,$(MAKECMDGOALS)),)
 PACKAGES += clang libclang-rt-14-dev
 endif
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench fuzz install clean
+.PHONY: all deps build run test bench fuzz install deb clean
 
 all: build
 
@@ -41,7 +58,7 @@ build-test/build.ninja: | deps
 
 test: build-test/build.ninja
 	cmake --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd build-test && JOBS=$(JOBS) ctest --output-on-failure -j $(JOBS) --timeout 300
 
 build-bench/build.ninja: | deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -68,5 +85,10 @@ fuzz: build-fuzz/build.ninja
 install: build
 	cmake --install build --prefix $(PREFIX)
 
+# The Debian package, built from a copy of the tree: build-deb/lingotraxer_1.0-1_<arch>.deb.
+deb: deps
+	tools/build-deb . build-deb $(JOBS)
+	lintian build-deb/lingotraxer_1.0-1_$$(dpkg --print-architecture).deb
+
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-deb

@@ -23,13 +23,12 @@ deb=$work/out/lingotraxer_1.0-1_$(dpkg --print-architecture).deb
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 # The run-time dependencies are the libraries the binary links, none of the test tools.
-depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libasound2; do
-    [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
-        fail "Depends lacks $library: $depends"
+depends=" $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[,|]/ /g; s/  */ /g') "
+for library in libc6 libtinfo6 libasound2; do
+    [[ $depends == *" $library "* ]] || fail "Depends lacks $library:$depends"
 done
 [[ $depends != *gtest* && $depends != *gmock* && $depends != *vterm* && $depends != *benchmark* ]] ||
-    fail "Depends names a test tool: $depends"
+    fail "Depends names a test tool:$depends"
 
 root=$work/root
 dpkg -x "$deb" "$root"
