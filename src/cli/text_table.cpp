@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/visible_text.h"
+
 namespace cli {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Header keys that name a column holding no note field.
 constexpr std::string_view FOREIGN_COLUMNS[] = {"guid column", "notetype column", "deck column", "tags column"};
+// Header keys that say nothing about the fields of a vocable.
+constexpr std::string_view NOTE_HEADERS[] = {"columns", "notetype", "deck", "tags"};
 
 struct NamedSeparator {
     std::string_view name;
@@ -79,7 +83,8 @@ void applyHeader(Reader& reader, std::string_view header, long number) {
     const std::string_view value = header.substr(colon + 1);
     if (key == "separator") {
         reader.table.separator = separatorNamed(value);
-        if (reader.table.separator == 0) fault(reader, number, "unknown separator \"" + std::string(value) + "\"");
+        if (reader.table.separator == 0)
+            fault(reader, number, "unknown separator \"" + platform::visibleText(value) + "\"");
     } else if (key == "html") {
         const std::string flag = lowerCase(trimmed(value));
         if (flag != "true" && flag != "false") fault(reader, number, "#html must be true or false");
@@ -90,6 +95,9 @@ void applyHeader(Reader& reader, std::string_view header, long number) {
                              std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         if (!isNumber || std::stol(digits) < 1) fault(reader, number, "#" + key + " must be a column number");
         else reader.droppedColumns.push_back(std::stol(digits));
+    } else if (std::find(std::begin(NOTE_HEADERS), std::end(NOTE_HEADERS), key) == std::end(NOTE_HEADERS)) {
+        reader.table.warnings.push_back(
+            TextLine{number, {}, "warning: unknown header line \"" + platform::visibleText(header) + "\" ignored"});
     }
 }
 
@@ -110,6 +118,7 @@ bool readQuotedField(Reader& reader, std::string& field) {
     ++reader.at;
     while (!reader.atEnd()) {
         const char ch = reader.text[reader.at++];
+        if (ch == '\r' && !reader.atEnd() && reader.text[reader.at] == '\n') continue;  // CR LF is one line break
         if (ch != '"') {
             if (ch == '\n') ++reader.line;
             field += ch;

@@ -22,6 +22,7 @@ struct TextTable {
     char separator = '\t';
     bool html = false;                  // #html:true: fields are HTML
     std::vector<TextLine> lines;        // data lines, empty lines left out
+    std::vector<TextLine> warnings;     // header lines that were ignored, with why
 };
 
 // Reads a text: a byte order mark is skipped, header lines at the top are honoured
