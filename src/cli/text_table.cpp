@@ -55,6 +55,7 @@ struct Reader {
     long line = 1;
     TextTable table;
     std::vector<long> droppedColumns;  // from 1
+    std::size_t lastFieldCount = 4;    // the fields of the line before, to make room for
 
     bool atEnd() const { return at >= text.size(); }
     // True at a line end (LF, CR LF, or a CR that ends the text), which is consumed.
@@ -161,6 +162,7 @@ void dropForeignColumns(const Reader& reader, std::vector<std::string>& fields) 
 TextLine readDataLine(Reader& reader) {
     const char separator = reader.table.separator;
     TextLine line{reader.line, {}, ""};
+    line.fields.reserve(reader.lastFieldCount);
     for (;;) {
         std::string field;
         if (!reader.atEnd() && reader.text[reader.at] == '"') {
@@ -180,6 +182,7 @@ TextLine readDataLine(Reader& reader) {
         if (reader.atEnd() || reader.takeLineEnd()) break;
         ++reader.at;  // the separator
     }
+    reader.lastFieldCount = line.fields.size();
     dropForeignColumns(reader, line.fields);
     return line;
 }
@@ -197,6 +200,7 @@ TextTable readTextTable(std::string_view text, char separator) {
     reader.table.separator = separator;
     readHeaderLines(reader);
     if (reader.table.separator == 0) return std::move(reader.table);  // an unknown separator: nothing is readable
+    reader.table.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!reader.atEnd()) {
         const bool emptyLine = reader.atLineEnd();
         TextLine line = readDataLine(reader);

@@ -62,25 +62,26 @@ std::string readInput(const ImportRequest& request, const Streams& streams) {
 }
 
 // The four texts of a line in record order, from two or four columns.
-std::array<std::string, 4> recordTexts(const std::vector<std::string>& fields) {
-    if (fields.size() == 2) return {fields[0], "", fields[1], ""};
-    return {fields[0], fields[1], fields[2], fields[3]};
+std::array<const std::string*, 4> recordTexts(const std::vector<std::string>& fields) {
+    static const std::string none;
+    if (fields.size() == 2) return {&fields[0], &none, &fields[1], &none};
+    return {&fields[0], &fields[1], &fields[2], &fields[3]};
 }
 
 // A field in code page 437 without its blanks; faults are added with the field's name.
 std::string checkedText(const std::string& utf8, const FieldRules& rules, int index, CheckedLine& checked) {
-    const std::string name = FIELD_NAMES[index];
+    const std::string_view name = FIELD_NAMES[index];
     std::vector<std::string>& faults = checked.faults;
     const CodePageText converted = toCodePage(rules.html ? htmlToText(utf8) : utf8, rules.transliterate);
     if (!converted.fault.empty()) {
-        faults.push_back(name + ": " + converted.fault);
+        faults.push_back(std::string(name) + ": " + converted.fault);
         return "";
     }
     checked.transliterated = checked.transliterated || converted.transliterated;
     std::string text = data::trimBlanks(converted.text);
     if (text.size() > static_cast<std::size_t>(data::FIELD_WIDTH))
-        faults.push_back(name + " is longer than " + std::to_string(data::FIELD_WIDTH) + " characters");
-    if (text.empty() && (index == 0 || index == 2)) faults.push_back(name + " is empty");
+        faults.push_back(std::string(name) + " is longer than " + std::to_string(data::FIELD_WIDTH) + " characters");
+    if (text.empty() && (index == 0 || index == 2)) faults.push_back(std::string(name) + " is empty");
     return text;
 }
 
@@ -103,11 +104,11 @@ CheckedLine checkLine(const TextLine& line, const FieldRules& rules) {
                                  ", but 2, 4 or 5 are read");
         return checked;
     }
-    const std::array<std::string, 4> texts = recordTexts(line.fields);
+    const std::array<const std::string*, 4> texts = recordTexts(line.fields);
     const std::array fields = {&checked.vocable.vocable1, &checked.vocable.affix1, &checked.vocable.vocable2,
                                &checked.vocable.affix2};
     for (std::size_t index = 0; index < fields.size(); ++index)
-        data::storeField(*fields[index], checkedText(texts[index], rules, static_cast<int>(index), checked));
+        data::storeField(*fields[index], checkedText(*texts[index], rules, static_cast<int>(index), checked));
     checked.vocable.status = columns == 5 ? checkedStatus(line.fields[4], rules.html, checked.faults) : 1;
     return checked;
 }
