@@ -35,8 +35,10 @@ int sequenceLength(unsigned char lead) {
     return 0;
 }
 
-// Decodes strict UTF-8 (no overlong forms, no surrogates); false for anything else.
-bool decodeUtf8(std::string_view text, std::u32string& decoded) {
+// Decodes strict UTF-8 (no overlong forms, no surrogates) into room for as many
+// characters as the text has bytes; false for anything else.
+bool decodeUtf8(std::string_view text, char32_t* decoded, std::size_t& count) {
+    count = 0;
     constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
     for (std::size_t i = 0; i < text.size();) {
         const int length = sequenceLength(static_cast<unsigned char>(text[i]));
@@ -48,7 +50,7 @@ bool decodeUtf8(std::string_view text, std::u32string& decoded) {
             cp = (cp << 6) | (next & 0x3F);
         }
         if (cp < SMALLEST[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        decoded += cp;
+        decoded[count++] = cp;
         i += static_cast<std::size_t>(length);
     }
     return true;
@@ -195,8 +197,12 @@ CodePageText toCodePage(std::string_view utf8, bool transliterate) {
     // Most fields are plain ASCII, which is its own code.
     if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }))
         return {std::string(utf8), "", false};
-    std::u32string characters;
-    if (!decodeUtf8(utf8, characters)) return {"", "not valid UTF-8", false};
+    // Fields are short: their characters fit on the stack.
+    char32_t local[64];
+    std::u32string longer(utf8.size() > std::size(local) ? utf8.size() : 0, U'\0');
+    std::size_t count = 0;
+    if (!decodeUtf8(utf8, longer.empty() ? local : longer.data(), count)) return {"", "not valid UTF-8", false};
+    const std::u32string_view characters(longer.empty() ? local : longer.data(), count);
     CodePageText result;
     result.text.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size();) {
@@ -204,7 +210,7 @@ CodePageText toCodePage(std::string_view utf8, bool transliterate) {
         // compose with it to a letter of the code page, more never do.
         std::size_t end = i + 1;
         while (end < characters.size() && platform::isCombiningMark(characters[end])) ++end;
-        const std::u32string_view cluster = std::u32string_view(characters).substr(i, end - i);
+        const std::u32string_view cluster = characters.substr(i, end - i);
         int code = -1;
         if (cluster.size() == 1) code = platform::codeOfCharacter(cluster[0]);
         if (cluster.size() == 2) code = platform::codeOfComposed(cluster[0], cluster[1]);

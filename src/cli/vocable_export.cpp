@@ -26,14 +26,20 @@ constexpr const char* ANKI_TAG = "lingotraxer";
 
 // A field as UTF-8 without the blanks around it (a stored 0 shows as a blank too).
 std::string exportedField(const std::array<char, data::FIELD_WIDTH>& field) {
-    return data::trimBlanks(platform::toUtf8(data::trimmedField(field)));
+    std::string_view text(field.data(), field.size());
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\0'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return platform::toUtf8(text);
 }
 
-std::vector<std::string> exportedFields(const data::VocableRecord& vocable, bool withStatus) {
-    std::vector<std::string> fields = {exportedField(vocable.vocable1), exportedField(vocable.affix1),
-                                       exportedField(vocable.vocable2), exportedField(vocable.affix2)};
-    if (withStatus) fields.push_back(std::to_string(vocable.status));
-    return fields;
+void exportedFields(const data::VocableRecord& vocable, bool withStatus, std::vector<std::string>& fields) {
+    fields.resize(withStatus ? 5 : 4);
+    fields[0] = exportedField(vocable.vocable1);
+    fields[1] = exportedField(vocable.affix1);
+    fields[2] = exportedField(vocable.vocable2);
+    fields[3] = exportedField(vocable.affix2);
+    if (withStatus) fields[4] = std::to_string(vocable.status);
 }
 
 // Text as HTML shows it: the characters of markup as references.
@@ -56,9 +62,11 @@ std::string noteSide(const std::array<char, data::FIELD_WIDTH>& vocable, const s
     return htmlEscaped(note.empty() ? text : text + " " + note);
 }
 
-std::vector<std::string> noteFields(const data::VocableRecord& vocable) {
-    return {noteSide(vocable.vocable1, vocable.affix1), noteSide(vocable.vocable2, vocable.affix2),
-            std::string(ANKI_TAG) + " level" + std::to_string(vocable.status)};
+void noteFields(const data::VocableRecord& vocable, std::vector<std::string>& fields) {
+    fields.resize(3);
+    fields[0] = noteSide(vocable.vocable1, vocable.affix1);
+    fields[1] = noteSide(vocable.vocable2, vocable.affix2);
+    fields[2] = std::string(ANKI_TAG) + " level" + std::to_string(vocable.status);
 }
 
 // The data file's name without directories and extension.
@@ -78,8 +86,10 @@ std::string headerLines(const ExportRequest& request) {
     return std::string(TSV_HEADER) + (request.withStatus ? "\tStatus\n" : "\n");
 }
 
-std::vector<std::string> lineFields(const ExportRequest& request, const data::VocableRecord& vocable) {
-    return request.format == Format::ANKI ? noteFields(vocable) : exportedFields(vocable, request.withStatus);
+// The fields of a vocable's line, into the fields of the line before.
+void lineFields(const ExportRequest& request, const data::VocableRecord& vocable, std::vector<std::string>& fields) {
+    if (request.format == Format::ANKI) noteFields(vocable, fields);
+    else exportedFields(vocable, request.withStatus, fields);
 }
 
 }  // namespace
@@ -96,9 +106,11 @@ int exportVocables(const ExportRequest& request, const Streams& streams) {
     std::string text = headerLines(request);
     text.reserve(text.size() + static_cast<std::size_t>(count) * 64);
     ProgressLine progress = startProgress(streams.error, "exporting", count);
+    std::vector<std::string> fields;
     for (long k = 0; k < count; ++k) {
         const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * data::RECORD_SIZE;
-        appendTextLine(text, lineFields(request, data::VocableRecord::fromBytes(at)), separator, lineEnd);
+        lineFields(request, data::VocableRecord::fromBytes(at), fields);
+        appendTextLine(text, fields, separator, lineEnd);
         showProgress(progress, k + 1);
     }
     {

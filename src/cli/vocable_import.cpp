@@ -138,21 +138,22 @@ void reportLine(std::string& report, const std::string& input, long line, const 
     report += input + ":" + std::to_string(line) + ": " + fault + "\n";
 }
 
-ImportPlan planImport(const ImportRequest& request, const TextTable& table, const std::string& existing,
+ImportPlan planImport(const ImportRequest& request, TextReader& reader, const std::string& existing,
                       const Streams& streams) {
+    const TextTable& table = reader.header();
     ImportPlan plan;
-    plan.block.reserve(table.lines.size() * data::RECORD_SIZE);
+    plan.block.reserve(static_cast<std::size_t>(reader.dataLines()) * data::RECORD_SIZE);
     std::set<VocablePair> known;
     if (request.skipDuplicates) known = storedVocables(existing);
     long room = data::MAX_RECORDS - static_cast<long>(existing.size()) / data::RECORD_SIZE;
     const FieldRules rules{table.html, request.transliterate};
     const std::string input = inputName(request);
     for (const TextLine& warning : table.warnings) reportLine(plan.report, input, warning.number, warning.fault);
-    ProgressLine progress = startProgress(streams.error, "importing", static_cast<long>(table.lines.size()));
-    for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        const TextLine& line = table.lines[i];
+    ProgressLine progress = startProgress(streams.error, "importing", reader.dataLines());
+    TextLine line;
+    while (reader.next(line)) {
         CheckedLine checked = checkLine(line, rules);
-        showProgress(progress, static_cast<long>(i + 1));
+        showProgress(progress, line.number - reader.firstDataLine() + 1);
         if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable)).second) {
             ++plan.skipped;
             continue;
@@ -169,7 +170,7 @@ ImportPlan planImport(const ImportRequest& request, const TextTable& table, cons
         const auto bytes = checked.vocable.toBytes();
         plan.block.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    endProgress(progress, static_cast<long>(table.lines.size()));
+    endProgress(progress, reader.dataLines());
     return plan;
 }
 
@@ -223,14 +224,15 @@ void reportDone(const ImportRequest& request, const ImportPlan& plan, const std:
 }  // namespace
 
 int importVocables(const ImportRequest& request, const Streams& streams) {
-    const TextTable table = readTextTable(readInput(request, streams), request.format == Format::CSV ? ',' : '\t');
+    const std::string text = readInput(request, streams);
+    TextReader reader(text, request.format == Format::CSV ? ',' : '\t');
     const std::string dataFile = platform::toUtf8(request.dataFile);
     ConditionsEndCommand guard(dataFile);
     TrainerLockGuard lock;
     refuseFileInUse(request, dataFile);
     HeldFileGuard held{platform::holdDataFile(request.dataFile)};
     const std::string existing = platform::readHeldFile(held.file);
-    const ImportPlan plan = planImport(request, table, existing, streams);
+    const ImportPlan plan = planImport(request, reader, existing, streams);
     reportFaults(request, plan, streams);
     appendRecords(held, existing, plan);
     reportDone(request, plan, dataFile, static_cast<long>(existing.size()) / data::RECORD_SIZE, streams);
