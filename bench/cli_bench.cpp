@@ -1,8 +1,11 @@
 // Speed of export and import on a full data file of 32,767 vocables, each against
-// reading and writing the same bytes with a plain copy loop, as cat does.
+// reading and writing the same bytes with a plain copy loop, as cat does: in the
+// process, and end to end as the real binary beside cat and dd in the same run.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -115,5 +118,68 @@ void BM_CopyTextLikeCat(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileSize("WORDS.TSV"));
 }
 BENCHMARK(BM_CopyTextLikeCat)->Arg(0)->Arg(1)->ArgName("synced")->Unit(benchmark::kMillisecond);
+
+// The import's physical reference: the text read and the records it makes written
+// and made durable, as the import does.
+void BM_CopyTextAndRecordsSynced(benchmark::State& state) {
+    benchDirectory();
+    for (auto _ : state) {
+        copyLikeCat("WORDS.TSV", "COPY.TSV", false);
+        copyLikeCat("FULL.DAT", "COPY.DAT", true);
+    }
+    state.SetBytesProcessed(state.iterations() * (fileSize("WORDS.TSV") + fileSize("FULL.DAT")));
+}
+BENCHMARK(BM_CopyTextAndRecordsSynced)->Unit(benchmark::kMillisecond);
+
+// Runs a program with its standard output to a file and waits for it.
+void runProgram(std::vector<std::string> words, const char* output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(child, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// End to end: the binary exports the full file, beside cat copying the data file.
+void BM_ExportBinary(benchmark::State& state) {
+    benchDirectory();
+    for (auto _ : state) runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
+    state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+}
+BENCHMARK(BM_ExportBinary)->Unit(benchmark::kMillisecond);
+
+void BM_CatDataFileBinary(benchmark::State& state) {
+    benchDirectory();
+    for (auto _ : state) runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT");
+    state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+}
+BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
+
+// End to end: the binary imports the text into a new data file, beside dd writing
+// the same records durably from the data file.
+void BM_ImportBinary(benchmark::State& state) {
+    benchDirectory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove("IMPORT.DAT");
+        state.ResumeTiming();
+        runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize("WORDS.TSV"));
+}
+BENCHMARK(BM_ImportBinary)->Unit(benchmark::kMillisecond);
+
+void BM_DdRecordsSyncedBinary(benchmark::State& state) {
+    benchDirectory();
+    for (auto _ : state)
+        runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"}, "/dev/null");
+    state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+}
+BENCHMARK(BM_DdRecordsSyncedBinary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,11 @@
 // rule for data file names on the command line, and complaints on standard error.
 #include "cli/command.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +14,9 @@
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
 #include "platform/command_io.h"
+#include "platform/code_page.h"
 #include "platform/conditions.h"
+#include "platform/visible_text.h"
 #include "ui/screen_kit.h"
 
 namespace cli {
@@ -51,6 +57,47 @@ constexpr ConditionName CONDITION_NAMES[] = {
 // What the failures of the guarded steps are about; one per living guard.
 std::vector<std::string> subjects;
 
+// The length of the part of a path before its file name: its directories up to
+// the last slash or backslash, or a drive "A:" to "H:" alone.
+std::size_t directoryLength(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    if (separator != std::string::npos) return separator + 1;
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       std::string_view(data::DRIVE_LETTERS).find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) !=
+                           std::string_view::npos;
+    return drive ? 2 : 0;
+}
+
+// The file name of a path under the trainer's rules: upper-cased, ending in ".DAT";
+// one the rules refuse or change ends the command and shows the corrected path.
+std::string correctedName(const std::string& given, const std::string& fileName) {
+    const CodePageText converted = toCodePage(fileName);
+    const std::string typed = data::trimBlanks(ui::upperCase(converted.text));
+    std::string name = typed;
+    data::correctFileName(name, "");
+    if (!converted.fault.empty() || data::isRefusedFileName(name))
+        throw CommandFailure{EXIT_USAGE, platform::visibleText(given) + ": The chosen file name was not accepted by DOS !"};
+    name += DATA_EXTENSION;
+    if (name != typed)
+        throw CommandFailure{EXIT_USAGE, platform::visibleText(given) + ": File name has been corrected to <" +
+                                             platform::visibleText(given.substr(0, given.size() - fileName.size())) +
+                                             platform::toUtf8(name) + ">; give that name to use it"};
+    return name;
+}
+
+// The host path of the directories of a command-line path: a drive names the one
+// file system, a backslash separates as a slash does.
+std::string hostDirectory(std::string directory) {
+    if (directory.size() >= 2 && directory[1] == ':') directory.erase(0, 2);
+    std::replace(directory.begin(), directory.end(), '\\', '/');
+    return directory.empty() ? "." : directory;
+}
+
+bool isDirectory(const std::string& hostPath) {
+    struct stat info {};
+    return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void endCommand(int number) {
     throw CommandFailure{EXIT_FAILED, subjects.back() + ": " + conditionText(number)};
 }
@@ -74,18 +121,15 @@ std::string conditionText(int number) {
 }
 
 std::string dataFileArgument(const std::string& given) {
-    const CodePageText converted = toCodePage(given);
-    std::string typed = data::trimBlanks(ui::upperCase(converted.text));
-    std::replace(typed.begin(), typed.end(), '/', '\\');
-    std::string name = typed;
-    data::correctFileName(name, data::DRIVE_LETTERS);
-    if (!converted.fault.empty() || data::isRefusedFileName(name))
-        throw CommandFailure{EXIT_USAGE, given + ": The chosen file name was not accepted by DOS !"};
-    name += DATA_EXTENSION;
-    if (name != typed)
-        throw CommandFailure{EXIT_USAGE, given + ": File name has been corrected to <" + name +
-                                             ">; give that name to use it"};
-    return name;
+    const std::size_t split = directoryLength(given);
+    const std::string directory = given.substr(0, split);
+    const std::string name = correctedName(given, given.substr(split));
+    if (platform::toUtf8(toCodePage(directory).text) != directory)
+        throw CommandFailure{EXIT_USAGE, platform::visibleText(given) +
+                                             ": a directory name with characters outside code page 437 is not taken"};
+    if (!directory.empty() && !isDirectory(hostDirectory(directory)))
+        throw CommandFailure{EXIT_FAILED, platform::visibleText(given) + ": " + conditionText(76)};
+    return toCodePage(directory).text + name;
 }
 
 void complain(int stream, const std::string& message) {

@@ -19,8 +19,8 @@ struct Streams {
     int error = 2;
 };
 
-// The text formats of import and export.
-enum class Format { TSV, CSV };
+// The text formats of import and export (ANKI: export only, notes of Anki's Basic type).
+enum class Format { TSV, CSV, ANKI };
 
 // Ends a command: its exit status and the message for standard error (without
 // the program's name; empty for none).
@@ -42,10 +42,11 @@ public:
 // The text of a condition number, as the disk services name them.
 std::string conditionText(int number);
 
-// A data file named on the command line, under the same rules as the program's
-// choice of a data file: the corrected DOS name, upper-cased, ending in ".DAT".
-// A name that the correction refuses or changes ends the command as a usage error
-// that tells why (a slash counts as a backslash, case does not count).
+// A data file named on the command line: its directories as the system names them
+// (and as given, which must exist), its file name under the rules of the program's
+// choice of a data file, upper-cased and ending in ".DAT". A file name that the
+// correction refuses or changes ends the command as a usage error that tells why
+// and shows the corrected path; case does not count.
 std::string dataFileArgument(const std::string& given);
 
 // Writes "lingotraxer: message" and a line end to the stream.

@@ -13,6 +13,7 @@
 #include "platform/command_io.h"
 #include "platform/console.h"
 #include "platform/terminal/terminal_host.h"
+#include "platform/visible_text.h"
 #include "shell/shell.h"
 
 namespace cli {
@@ -23,43 +24,62 @@ constexpr const char* VERSION = "1.0";
 
 constexpr const char* USAGE =
     "Usage: lingotraxer [FILE.DAT]\n"
-    "       lingotraxer export [--format tsv|csv] [--status] [FILE.DAT]\n"
-    "       lingotraxer import [--format tsv|csv] [--into FILE.DAT] [--skip-duplicates] INPUT\n"
+    "       lingotraxer export [--format tsv|csv|anki] [--status] [FILE.DAT]\n"
+    "       lingotraxer import [--format tsv|csv] [--into FILE.DAT] [--skip-duplicates]\n"
+    "                          [--skip-invalid] [--transliterate] [-q] INPUT\n"
     "       lingotraxer --help | --version\n";
 
 constexpr const char* HELP_DETAILS =
     "\n"
     "Without a command the vocabulary trainer starts on the data file FILE.DAT, or on\n"
-    "VOCABLE.DAT in the current directory. Data file names follow the trainer's own\n"
-    "rules: a name of up to 8 characters ending in .DAT, with an optional drive\n"
-    "letter A: to H: and directories; case does not matter.\n"
+    "VOCABLE.DAT in the current directory. The directories of a data file's path are\n"
+    "taken as given; its name follows the trainer's own rules: up to 8 characters\n"
+    "ending in .DAT, case does not matter.\n"
     "\n"
     "  export             write the vocables of the data file (default VOCABLE.DAT)\n"
     "                     to standard output as UTF-8 text, one line per vocable\n"
     "  import             append the vocables of the UTF-8 text INPUT (\"-\" for\n"
     "                     standard input) to the data file; when any line is faulty,\n"
     "                     every faulty line is reported and nothing is written\n"
-    "  --format tsv|csv   tab-separated text with Anki's header lines (the default),\n"
-    "                     or comma-separated values quoted as RFC 4180 quotes them\n"
+    "  --format tsv|csv|anki\n"
+    "                     tab-separated text with header lines (the default, the\n"
+    "                     lossless form), comma-separated values quoted as RFC 4180\n"
+    "                     quotes them, or (export only) notes for Anki's Basic type\n"
     "  --status           export the status level as a fifth column\n"
     "  --into FILE.DAT    the data file to import into (default VOCABLE.DAT)\n"
     "  --skip-duplicates  leave out lines whose vocable 1 and vocable 2 equal those\n"
     "                     of one vocable already in the data file\n"
+    "  --skip-invalid     import the good lines, list and leave out the faulty ones\n"
+    "  --transliterate    replace characters code page 437 lacks where they have a\n"
+    "                     transliteration (\u2019 as ', \u20ac as EUR)\n"
+    "  -q, --quiet        do not tell how many vocables were imported\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
 
-// An option a command takes.
+// An option a command takes, with the letter of its short form (0 for none).
 struct OptionSpec {
     const char* name;
     bool takesValue;
+    char letter = 0;
 };
 
-constexpr OptionSpec TRAINER_OPTIONS[] = {{"help", false}, {"version", false}};
-constexpr OptionSpec EXPORT_OPTIONS[] = {{"help", false}, {"format", true}, {"status", false}};
+constexpr OptionSpec TRAINER_OPTIONS[] = {{"help", false, 'h'}, {"version", false}};
+constexpr OptionSpec EXPORT_OPTIONS[] = {{"help", false, 'h'}, {"format", true}, {"status", false}};
 constexpr OptionSpec IMPORT_OPTIONS[] = {
-    {"help", false}, {"format", true}, {"into", true}, {"skip-duplicates", false}};
+    {"help", false, 'h'},          {"format", true},         {"into", true},
+    {"skip-duplicates", false},    {"skip-invalid", false},  {"transliterate", false},
+    {"quiet", false, 'q'},
+};
+
+// The values of --format, and the commands that take each.
+struct FormatName {
+    const char* name;
+    Format format;
+    bool forImport;
+};
+constexpr FormatName FORMATS[] = {{"tsv", Format::TSV, true}, {"csv", Format::CSV, true}, {"anki", Format::ANKI, false}};
 
 // The options given (by name, with their values) and the operands.
 struct ParsedLine {
@@ -77,6 +97,12 @@ const OptionSpec* findOption(const std::string& name, const OptionSpec* first, c
     return found == last ? nullptr : found;
 }
 
+const OptionSpec* findLetter(char letter, const OptionSpec* first, const OptionSpec* last) {
+    const OptionSpec* found =
+        std::find_if(first, last, [letter](const OptionSpec& spec) { return spec.letter == letter; });
+    return found == last ? nullptr : found;
+}
+
 // One "--name[=value]" argument; the value may be the next argument.
 void parseLongOption(const std::vector<std::string>& arguments, std::size_t& i, ParsedLine& parsed,
                      const OptionSpec* first, const OptionSpec* last) {
@@ -84,7 +110,7 @@ void parseLongOption(const std::vector<std::string>& arguments, std::size_t& i, 
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const OptionSpec* spec = findOption(name, first, last);
-    if (spec == nullptr) usageError("unknown option '--" + name + "'");
+    if (spec == nullptr) usageError("unknown option '--" + platform::visibleText(name) + "'");
     if (!spec->takesValue) {
         if (equals != std::string::npos) usageError("option '--" + name + "' takes no value");
         parsed.options[name] = "";
@@ -108,10 +134,10 @@ ParsedLine parseArguments(const std::vector<std::string>& arguments, std::size_t
         }
         if (argument.starts_with("--")) {
             parseLongOption(arguments, i, parsed, first, last);
-        } else if (argument == "-h") {
-            parsed.options["help"] = "";
+        } else if (argument.size() == 2 && argument[0] == '-' && findLetter(argument[1], first, last)) {
+            parsed.options[findLetter(argument[1], first, last)->name] = "";
         } else if (argument.size() > 1 && argument[0] == '-') {
-            usageError("unknown option '" + argument + "'");
+            usageError("unknown option '" + platform::visibleText(argument) + "'");
         } else {
             parsed.operands.push_back(argument);
         }
@@ -119,29 +145,32 @@ ParsedLine parseArguments(const std::vector<std::string>& arguments, std::size_t
     return parsed;
 }
 
-Format formatOption(const ParsedLine& parsed) {
+Format formatOption(const ParsedLine& parsed, bool forImport) {
     if (!parsed.has("format")) return Format::TSV;
     const std::string& value = parsed.options.at("format");
-    if (value == "tsv") return Format::TSV;
-    if (value == "csv") return Format::CSV;
-    usageError("unknown format '" + value + "' (tsv or csv)");
+    for (const FormatName& format : FORMATS)
+        if (value == format.name && (format.forImport || !forImport)) return format.format;
+    usageError("unknown format '" + platform::visibleText(value) + (forImport ? "' (tsv or csv)" : "' (tsv, csv or anki)"));
 }
 
 void limitOperands(const ParsedLine& parsed, std::size_t most) {
-    if (parsed.operands.size() > most) usageError("unexpected argument '" + parsed.operands[most] + "'");
+    if (parsed.operands.size() > most)
+        usageError("unexpected argument '" + platform::visibleText(parsed.operands[most]) + "'");
 }
 
 std::string dataFileOperand(const ParsedLine& parsed) {
     return parsed.operands.empty() ? std::string(data::DEFAULT_DATA_FILE) : dataFileArgument(parsed.operands[0]);
 }
 
-int showHelp(const Streams& streams) {
+int showHelp(const ParsedLine& parsed, const Streams& streams) {
+    limitOperands(parsed, 0);
     ConditionsEndCommand guard("standard output");
     platform::writeStream(streams.output, std::string(USAGE) + HELP_DETAILS);
     return EXIT_OK;
 }
 
-int showVersion(const Streams& streams) {
+int showVersion(const ParsedLine& parsed, const Streams& streams) {
+    limitOperands(parsed, 0);
     ConditionsEndCommand guard("standard output");
     platform::writeStream(streams.output, std::string(PROGRAM) + " " + VERSION + "\n");
     return EXIT_OK;
@@ -149,23 +178,28 @@ int showVersion(const Streams& streams) {
 
 int runExport(const std::vector<std::string>& arguments, const Streams& streams) {
     const ParsedLine parsed = parseArguments(arguments, 1, std::begin(EXPORT_OPTIONS), std::end(EXPORT_OPTIONS));
-    if (parsed.has("help")) return showHelp(streams);
+    if (parsed.has("help")) return showHelp(parsed, streams);
     limitOperands(parsed, 1);
     ExportRequest request;
-    request.format = formatOption(parsed);
+    request.format = formatOption(parsed, false);
     request.withStatus = parsed.has("status");
+    if (request.format == Format::ANKI && request.withStatus)
+        usageError("option '--status' is not for --format anki, whose tags hold the status");
     request.dataFile = dataFileOperand(parsed);
     return exportVocables(request, streams);
 }
 
 int runImport(const std::vector<std::string>& arguments, const Streams& streams) {
     const ParsedLine parsed = parseArguments(arguments, 1, std::begin(IMPORT_OPTIONS), std::end(IMPORT_OPTIONS));
-    if (parsed.has("help")) return showHelp(streams);
+    if (parsed.has("help")) return showHelp(parsed, streams);
     if (parsed.operands.empty()) usageError("import needs the INPUT to read (\"-\" for standard input)");
     limitOperands(parsed, 1);
     ImportRequest request;
-    request.format = formatOption(parsed);
+    request.format = formatOption(parsed, true);
     request.skipDuplicates = parsed.has("skip-duplicates");
+    request.skipInvalid = parsed.has("skip-invalid");
+    request.transliterate = parsed.has("transliterate");
+    request.quiet = parsed.has("quiet");
     request.input = parsed.operands[0];
     request.dataFile = parsed.has("into") ? dataFileArgument(parsed.options.at("into")) : data::DEFAULT_DATA_FILE;
     return importVocables(request, streams);
@@ -199,8 +233,8 @@ int runCommandLine(const std::vector<std::string>& arguments, const Streams& str
     if (!arguments.empty() && arguments[0] == "export") return runExport(arguments, streams);
     if (!arguments.empty() && arguments[0] == "import") return runImport(arguments, streams);
     const ParsedLine parsed = parseArguments(arguments, 0, std::begin(TRAINER_OPTIONS), std::end(TRAINER_OPTIONS));
-    if (parsed.has("help")) return showHelp(streams);
-    if (parsed.has("version")) return showVersion(streams);
+    if (parsed.has("help")) return showHelp(parsed, streams);
+    if (parsed.has("version")) return showVersion(parsed, streams);
     limitOperands(parsed, 1);
     return runTrainer(dataFileOperand(parsed));
 }

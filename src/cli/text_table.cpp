@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -14,6 +17,8 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // Header keys that name a column holding no note field.
 constexpr std::string_view FOREIGN_COLUMNS[] = {"guid column", "notetype column", "deck column", "tags column"};
+// Header keys that say nothing about the fields of a vocable.
+constexpr std::string_view NOTE_HEADERS[] = {"columns", "notetype", "deck", "tags"};
 
 struct NamedSeparator {
     std::string_view name;
@@ -44,8 +49,10 @@ char separatorNamed(std::string_view value) {
     return 0;
 }
 
+}  // namespace
+
 // The state of reading one text.
-struct Reader {
+struct TextReaderState {
     std::string_view text;
     std::size_t at = 0;
     long line = 1;
@@ -68,18 +75,21 @@ struct Reader {
     }
 };
 
-void fault(Reader& reader, long number, std::string reason) {
+namespace {
+
+void fault(TextReaderState& reader, long number, std::string reason) {
     reader.table.lines.push_back(TextLine{number, {}, std::move(reason)});
 }
 
-void applyHeader(Reader& reader, std::string_view header, long number) {
+void applyHeader(TextReaderState& reader, std::string_view header, long number) {
     const std::size_t colon = header.find(':');
     if (colon == std::string_view::npos) return;  // a comment
     const std::string key = lowerCase(trimmed(header.substr(1, colon - 1)));
     const std::string_view value = header.substr(colon + 1);
     if (key == "separator") {
         reader.table.separator = separatorNamed(value);
-        if (reader.table.separator == 0) fault(reader, number, "unknown separator \"" + std::string(value) + "\"");
+        if (reader.table.separator == 0)
+            fault(reader, number, "unknown separator \"" + platform::visibleText(value) + "\"");
     } else if (key == "html") {
         const std::string flag = lowerCase(trimmed(value));
         if (flag != "true" && flag != "false") fault(reader, number, "#html must be true or false");
@@ -90,10 +100,13 @@ void applyHeader(Reader& reader, std::string_view header, long number) {
                              std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         if (!isNumber || std::stol(digits) < 1) fault(reader, number, "#" + key + " must be a column number");
         else reader.droppedColumns.push_back(std::stol(digits));
+    } else if (std::find(std::begin(NOTE_HEADERS), std::end(NOTE_HEADERS), key) == std::end(NOTE_HEADERS)) {
+        reader.table.warnings.push_back(
+            TextLine{number, {}, "warning: unknown header line \"" + platform::visibleText(header) + "\" ignored"});
     }
 }
 
-void readHeaderLines(Reader& reader) {
+void readHeaderLines(TextReaderState& reader) {
     while (!reader.atEnd() && reader.text[reader.at] == '#') {
         std::size_t end = reader.text.find('\n', reader.at);
         if (end == std::string_view::npos) end = reader.text.size();
@@ -106,10 +119,11 @@ void readHeaderLines(Reader& reader) {
 }
 
 // A quoted field from its opening quote on; false when the text ends inside it.
-bool readQuotedField(Reader& reader, std::string& field) {
+bool readQuotedField(TextReaderState& reader, std::string& field) {
     ++reader.at;
     while (!reader.atEnd()) {
         const char ch = reader.text[reader.at++];
+        if (ch == '\r' && !reader.atEnd() && reader.text[reader.at] == '\n') continue;  // CR LF is one line break
         if (ch != '"') {
             if (ch == '\n') ++reader.line;
             field += ch;
@@ -123,7 +137,7 @@ bool readQuotedField(Reader& reader, std::string& field) {
     return false;
 }
 
-void readPlainField(Reader& reader, std::string& field, char separator) {
+void readPlainField(TextReaderState& reader, std::string& field, char separator) {
     const std::string_view text = reader.text;
     for (;;) {
         std::size_t stop = reader.at;
@@ -136,65 +150,95 @@ void readPlainField(Reader& reader, std::string& field, char separator) {
 }
 
 // Skips the rest of a faulty line.
-void skipLine(Reader& reader) {
+void skipLine(TextReaderState& reader) {
     while (!reader.atEnd() && !reader.takeLineEnd()) ++reader.at;
 }
 
-void dropForeignColumns(const Reader& reader, std::vector<std::string>& fields) {
-    std::vector<long> columns = reader.droppedColumns;
+// The dropped columns from the last to the first, each once.
+void orderDroppedColumns(TextReaderState& reader) {
+    std::vector<long>& columns = reader.droppedColumns;
     std::sort(columns.begin(), columns.end(), std::greater<>());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    for (long column : columns)
-        if (column <= static_cast<long>(fields.size())) fields.erase(fields.begin() + (column - 1));
 }
 
-// One data line, which may run over several lines of the file inside quotes.
-TextLine readDataLine(Reader& reader) {
+void dropForeignColumns(const TextReaderState& reader, std::vector<std::string>& fields, std::size_t& count) {
+    for (long column : reader.droppedColumns) {
+        if (column > static_cast<long>(count)) continue;
+        std::rotate(fields.begin() + (column - 1), fields.begin() + column, fields.begin() + static_cast<long>(count));
+        --count;
+    }
+}
+
+// One data line, which may run over several lines of the file inside quotes. The
+// line's fields keep their storage from the line before.
+void readDataLine(TextReaderState& reader, TextLine& line) {
     const char separator = reader.table.separator;
-    TextLine line{reader.line, {}, ""};
-    for (;;) {
-        std::string field;
+    line.number = reader.line;
+    line.fault.clear();
+    std::size_t count = 0;
+    for (;; ++count) {
+        if (count == line.fields.size()) line.fields.emplace_back();
+        std::string& field = line.fields[count];
+        field.clear();
         if (!reader.atEnd() && reader.text[reader.at] == '"') {
             if (!readQuotedField(reader, field)) {
                 line.fault = "a quoted field is not closed";
-                return line;
+                line.fields.clear();
+                return;
             }
             if (!reader.atEnd() && reader.text[reader.at] != separator && !reader.atLineEnd()) {
                 line.fault = "text after the closing quote of a field";
+                line.fields.clear();
                 skipLine(reader);
-                return line;
+                return;
             }
         } else {
             readPlainField(reader, field, separator);
         }
-        line.fields.push_back(std::move(field));
         if (reader.atEnd() || reader.takeLineEnd()) break;
         ++reader.at;  // the separator
     }
-    dropForeignColumns(reader, line.fields);
-    return line;
+    ++count;
+    dropForeignColumns(reader, line.fields, count);
+    line.fields.resize(count);
 }
 
 bool needsQuotes(std::string_view field, char separator) {
-    return field.find_first_of(std::string{separator, '"', '\n', '\r'}) != std::string_view::npos ||
-           (!field.empty() && field.front() == '#');
+    if (!field.empty() && field.front() == '#') return true;
+    return std::any_of(field.begin(), field.end(),
+                       [separator](char ch) { return ch == separator || ch == '"' || ch == '\n' || ch == '\r'; });
 }
 
 }  // namespace
 
-TextTable readTextTable(std::string_view text, char separator) {
-    Reader reader;
+TextReader::TextReader(std::string_view text, char separator) : reader_(std::make_unique<TextReaderState>()) {
+    TextReaderState& reader = *reader_;
     reader.text = text.starts_with(BYTE_ORDER_MARK) ? text.substr(BYTE_ORDER_MARK.size()) : text;
     reader.table.separator = separator;
     readHeaderLines(reader);
-    if (reader.table.separator == 0) return std::move(reader.table);  // an unknown separator: nothing is readable
+    orderDroppedColumns(reader);
+    firstDataLine_ = reader.line;
+    const std::string_view data = reader.text.substr(reader.at);
+    dataLines_ = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + (data.ends_with('\n') ? 0 : 1);
+    if (reader.table.separator == 0) reader.at = reader.text.size();  // an unknown separator: nothing is readable
+}
+
+TextReader::~TextReader() = default;
+
+const TextTable& TextReader::header() const { return reader_->table; }
+
+bool TextReader::next(TextLine& line) {
+    TextReaderState& reader = *reader_;
+    if (headerFaultsGiven_ < reader.table.lines.size()) {
+        line = reader.table.lines[headerFaultsGiven_++];
+        return true;
+    }
     while (!reader.atEnd()) {
         const bool emptyLine = reader.atLineEnd();
-        TextLine line = readDataLine(reader);
-        if (emptyLine && line.fault.empty()) continue;
-        reader.table.lines.push_back(std::move(line));
+        readDataLine(reader, line);
+        if (!emptyLine || !line.fault.empty()) return true;
     }
-    return std::move(reader.table);
+    return false;
 }
 
 void appendTextLine(std::string& out, const std::vector<std::string>& fields, char separator,

@@ -3,6 +3,7 @@
 // (#separator, #html, #columns, and the columns that hold no note field).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,17 +18,42 @@ struct TextLine {
     std::string fault;
 };
 
-// A whole text as read.
+// What the header lines of a text say.
 struct TextTable {
     char separator = '\t';
     bool html = false;                  // #html:true: fields are HTML
-    std::vector<TextLine> lines;        // data lines, empty lines left out
+    std::vector<TextLine> lines;        // faulty header lines
+    std::vector<TextLine> warnings;     // header lines that were ignored, with why
 };
 
-// Reads a text: a byte order mark is skipped, header lines at the top are honoured
-// (their separator wins over the given one), fields are unquoted, and the columns
-// the header names for GUIDs, note types, decks and tags are dropped.
-TextTable readTextTable(std::string_view text, char separator);
+struct TextReaderState;
+
+// Reads a text line by line: a byte order mark is skipped, header lines at the top
+// are honoured (their separator wins over the given one), fields are unquoted, and
+// the columns the header names for GUIDs, note types, decks and tags are dropped.
+class TextReader {
+public:
+    // Reads the header lines of the text, which must outlive the reader.
+    TextReader(std::string_view text, char separator);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    // What the header lines said.
+    const TextTable& header() const;
+    // The next line into `line` (faulty header lines first, then the data lines,
+    // empty ones left out), reusing its storage; false at the end of the text.
+    bool next(TextLine& line);
+    // The number of the file's first line after the header lines.
+    long firstDataLine() const { return firstDataLine_; }
+    // How many lines of the file follow the header lines.
+    long dataLines() const { return dataLines_; }
+
+private:
+    std::unique_ptr<TextReaderState> reader_;
+    std::size_t headerFaultsGiven_ = 0;
+    long firstDataLine_ = 1;
+    long dataLines_ = 0;
+};
 
 // Appends one line: the fields, each quoted when it holds the separator, a quote
 // or a line break or starts with "#", then the line end.

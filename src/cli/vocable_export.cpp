@@ -1,7 +1,9 @@
-// Export: every counted record of the data file becomes one line of trimmed fields.
+// Export: every whole record of the data file becomes one line of trimmed fields,
+// or one note of Anki's Basic type (front, back and tags).
 #include "cli/vocable_export.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,22 +19,77 @@ namespace cli {
 namespace {
 
 constexpr const char* TSV_HEADER = "#separator:tab\n#html:false\n#columns:Vocable 1\tAffix 1\tVocable 2\tAffix 2";
+// Anki maps columns to note fields by the names of #columns; the third holds tags.
+constexpr const char* ANKI_HEADER =
+    "#separator:tab\n#html:true\n#notetype:Basic\n#deck:%DECK%\n#columns:Front\tBack\tTags\n#tags column:3\n";
+constexpr const char* ANKI_TAG = "lingotraxer";
 
 // A field as UTF-8 without the blanks around it (a stored 0 shows as a blank too).
 std::string exportedField(const std::array<char, data::FIELD_WIDTH>& field) {
-    return data::trimBlanks(platform::toUtf8(data::trimmedField(field)));
+    std::string_view text(field.data(), field.size());
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\0'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return platform::toUtf8(text);
 }
 
-std::vector<std::string> exportedFields(const data::VocableRecord& vocable, bool withStatus) {
-    std::vector<std::string> fields = {exportedField(vocable.vocable1), exportedField(vocable.affix1),
-                                       exportedField(vocable.vocable2), exportedField(vocable.affix2)};
-    if (withStatus) fields.push_back(std::to_string(vocable.status));
-    return fields;
+void exportedFields(const data::VocableRecord& vocable, bool withStatus, std::vector<std::string>& fields) {
+    fields.resize(withStatus ? 5 : 4);
+    fields[0] = exportedField(vocable.vocable1);
+    fields[1] = exportedField(vocable.affix1);
+    fields[2] = exportedField(vocable.vocable2);
+    fields[3] = exportedField(vocable.affix2);
+    if (withStatus) fields[4] = std::to_string(vocable.status);
+}
+
+// Text as HTML shows it: the characters of markup as references.
+std::string htmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (char ch : text) {
+        if (ch == '&') escaped += "&amp;";
+        else if (ch == '<') escaped += "&lt;";
+        else if (ch == '>') escaped += "&gt;";
+        else if (ch == '"') escaped += "&quot;";
+        else escaped += ch;
+    }
+    return escaped;
+}
+
+// A vocable and its affix on one line, as the question screen shows them.
+std::string noteSide(const std::array<char, data::FIELD_WIDTH>& vocable, const std::array<char, data::FIELD_WIDTH>& affix) {
+    const std::string text = exportedField(vocable);
+    const std::string note = exportedField(affix);
+    return htmlEscaped(note.empty() ? text : text + " " + note);
+}
+
+void noteFields(const data::VocableRecord& vocable, std::vector<std::string>& fields) {
+    fields.resize(3);
+    fields[0] = noteSide(vocable.vocable1, vocable.affix1);
+    fields[1] = noteSide(vocable.vocable2, vocable.affix2);
+    fields[2] = std::string(ANKI_TAG) + " level" + std::to_string(vocable.status);
+}
+
+// The data file's name without directories and extension.
+std::string bareName(const std::string& dosName) {
+    const std::size_t separator = dosName.find_last_of("\\/:");
+    const std::string name = dosName.substr(separator == std::string::npos ? 0 : separator + 1);
+    return name.substr(0, name.rfind('.'));
 }
 
 std::string headerLines(const ExportRequest& request) {
     if (request.format == Format::CSV) return "";
+    if (request.format == Format::ANKI) {
+        std::string header = ANKI_HEADER;
+        header.replace(header.find("%DECK%"), 6, platform::toUtf8(bareName(request.dataFile)));
+        return header;
+    }
     return std::string(TSV_HEADER) + (request.withStatus ? "\tStatus\n" : "\n");
+}
+
+// The fields of a vocable's line, into the fields of the line before.
+void lineFields(const ExportRequest& request, const data::VocableRecord& vocable, std::vector<std::string>& fields) {
+    if (request.format == Format::ANKI) noteFields(vocable, fields);
+    else exportedFields(vocable, request.withStatus, fields);
 }
 
 }  // namespace
@@ -43,17 +100,17 @@ int exportVocables(const ExportRequest& request, const Streams& streams) {
         ConditionsEndCommand guard(platform::toUtf8(request.dataFile));
         bytes = platform::readDataFile(request.dataFile);
     }
-    const long stored = static_cast<long>(bytes.size()) / data::RECORD_SIZE;
-    const long count = std::min(stored, data::MAX_RECORDS);
+    const long count = static_cast<long>(bytes.size()) / data::RECORD_SIZE;
     const char separator = request.format == Format::CSV ? ',' : '\t';
     const std::string_view lineEnd = request.format == Format::CSV ? "\r\n" : "\n";
     std::string text = headerLines(request);
     text.reserve(text.size() + static_cast<std::size_t>(count) * 64);
     ProgressLine progress = startProgress(streams.error, "exporting", count);
+    std::vector<std::string> fields;
     for (long k = 0; k < count; ++k) {
         const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * data::RECORD_SIZE;
-        appendTextLine(text, exportedFields(data::VocableRecord::fromBytes(at), request.withStatus), separator,
-                       lineEnd);
+        lineFields(request, data::VocableRecord::fromBytes(at), fields);
+        appendTextLine(text, fields, separator, lineEnd);
         showProgress(progress, k + 1);
     }
     {
@@ -61,9 +118,10 @@ int exportVocables(const ExportRequest& request, const Streams& streams) {
         platform::writeStream(streams.output, text);
     }
     endProgress(progress, count);
-    if (stored > count)
-        complain(streams.error, platform::toUtf8(request.dataFile) + ": the vocables after number " +
-                                    std::to_string(data::MAX_RECORDS) + " were not exported");
+    if (count > data::MAX_RECORDS)
+        complain(streams.error, platform::toUtf8(request.dataFile) + ": " + std::to_string(count) +
+                                    " vocables exported; the trainer reaches only the first " +
+                                    std::to_string(data::MAX_RECORDS));
     return EXIT_OK;
 }
 

@@ -1,5 +1,6 @@
 // Export: the vocables of a data file as UTF-8 text on standard output, one line
-// per vocable in file order, as TSV with Anki's header lines or as CSV.
+// per vocable in file order, as TSV with Anki's header lines, as CSV, or as notes
+// for Anki's Basic note type.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Import: read the text, check every line against the data file, then append all
-// new records in one write, or report every faulty line and write nothing.
+// new records in one write, or report every faulty line and write nothing (with
+// --skip-invalid: write the good lines and list the faulty ones).
 #include "cli/vocable_import.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/command_io.h"
 #include "platform/file_lock.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -28,6 +30,13 @@ using VocablePair = std::pair<std::string, std::string>;
 struct CheckedLine {
     data::VocableRecord vocable;
     std::vector<std::string> faults;
+    bool transliterated = false;
+};
+
+// How the fields of the text are read.
+struct FieldRules {
+    bool html = false;
+    bool transliterate = false;
 };
 
 // The data file's lock, held for the whole import so that no trainer has the file
@@ -42,40 +51,48 @@ struct HeldFileGuard {
     ~HeldFileGuard() { platform::releaseDataFile(file); }
 };
 
+// The input as messages name it.
+std::string inputName(const ImportRequest& request) {
+    return request.input == "-" ? "standard input" : platform::visibleText(request.input);
+}
+
 std::string readInput(const ImportRequest& request, const Streams& streams) {
-    ConditionsEndCommand guard(request.input == "-" ? "standard input" : request.input);
+    ConditionsEndCommand guard(inputName(request));
     return request.input == "-" ? platform::readStream(streams.input) : platform::readTextFile(request.input);
 }
 
 // The four texts of a line in record order, from two or four columns.
-std::array<std::string, 4> recordTexts(const std::vector<std::string>& fields) {
-    if (fields.size() == 2) return {fields[0], "", fields[1], ""};
-    return {fields[0], fields[1], fields[2], fields[3]};
+std::array<const std::string*, 4> recordTexts(const std::vector<std::string>& fields) {
+    static const std::string none;
+    if (fields.size() == 2) return {&fields[0], &none, &fields[1], &none};
+    return {&fields[0], &fields[1], &fields[2], &fields[3]};
 }
 
 // A field in code page 437 without its blanks; faults are added with the field's name.
-std::string checkedText(const std::string& utf8, bool html, int index, std::vector<std::string>& faults) {
-    const std::string name = FIELD_NAMES[index];
-    const CodePageText converted = toCodePage(html ? htmlToText(utf8) : utf8);
+std::string checkedText(const std::string& utf8, const FieldRules& rules, int index, CheckedLine& checked) {
+    const std::string_view name = FIELD_NAMES[index];
+    std::vector<std::string>& faults = checked.faults;
+    const CodePageText converted = toCodePage(rules.html ? htmlToText(utf8) : utf8, rules.transliterate);
     if (!converted.fault.empty()) {
-        faults.push_back(name + ": " + converted.fault);
+        faults.push_back(std::string(name) + ": " + converted.fault);
         return "";
     }
+    checked.transliterated = checked.transliterated || converted.transliterated;
     std::string text = data::trimBlanks(converted.text);
     if (text.size() > static_cast<std::size_t>(data::FIELD_WIDTH))
-        faults.push_back(name + " is longer than " + std::to_string(data::FIELD_WIDTH) + " characters");
-    if (text.empty() && (index == 0 || index == 2)) faults.push_back(name + " is empty");
+        faults.push_back(std::string(name) + " is longer than " + std::to_string(data::FIELD_WIDTH) + " characters");
+    if (text.empty() && (index == 0 || index == 2)) faults.push_back(std::string(name) + " is empty");
     return text;
 }
 
 std::int16_t checkedStatus(const std::string& utf8, bool html, std::vector<std::string>& faults) {
     const std::string level = data::trimBlanks(html ? htmlToText(utf8) : utf8);
     if (level.size() == 1 && level[0] >= '1' && level[0] <= '9') return static_cast<std::int16_t>(level[0] - '0');
-    faults.push_back("status \"" + level + "\" is not a level from 1 to 9");
+    faults.push_back("status \"" + platform::visibleText(level) + "\" is not a level from 1 to 9");
     return 1;
 }
 
-CheckedLine checkLine(const TextLine& line, bool html) {
+CheckedLine checkLine(const TextLine& line, const FieldRules& rules) {
     CheckedLine checked;
     if (!line.fault.empty()) {
         checked.faults.push_back(line.fault);
@@ -87,12 +104,12 @@ CheckedLine checkLine(const TextLine& line, bool html) {
                                  ", but 2, 4 or 5 are read");
         return checked;
     }
-    const std::array<std::string, 4> texts = recordTexts(line.fields);
+    const std::array<const std::string*, 4> texts = recordTexts(line.fields);
     const std::array fields = {&checked.vocable.vocable1, &checked.vocable.affix1, &checked.vocable.vocable2,
                                &checked.vocable.affix2};
     for (std::size_t index = 0; index < fields.size(); ++index)
-        data::storeField(*fields[index], checkedText(texts[index], html, static_cast<int>(index), checked.faults));
-    checked.vocable.status = columns == 5 ? checkedStatus(line.fields[4], html, checked.faults) : 1;
+        data::storeField(*fields[index], checkedText(*texts[index], rules, static_cast<int>(index), checked));
+    checked.vocable.status = columns == 5 ? checkedStatus(line.fields[4], rules.html, checked.faults) : 1;
     return checked;
 }
 
@@ -114,26 +131,29 @@ struct ImportPlan {
     std::string report;
     long faultyLines = 0;
     long skipped = 0;
+    long transliterated = 0;  // lines with a transliterated character
 };
 
-void reportLine(ImportPlan& plan, const std::string& input, long line, const std::vector<std::string>& faults) {
-    for (const std::string& fault : faults)
-        plan.report += input + ":" + std::to_string(line) + ": " + fault + "\n";
-    ++plan.faultyLines;
+void reportLine(std::string& report, const std::string& input, long line, const std::string& fault) {
+    report += input + ":" + std::to_string(line) + ": " + fault + "\n";
 }
 
-ImportPlan planImport(const ImportRequest& request, const TextTable& table, const std::string& existing,
+ImportPlan planImport(const ImportRequest& request, TextReader& reader, const std::string& existing,
                       const Streams& streams) {
+    const TextTable& table = reader.header();
     ImportPlan plan;
-    plan.block.reserve(table.lines.size() * data::RECORD_SIZE);
+    plan.block.reserve(static_cast<std::size_t>(reader.dataLines()) * data::RECORD_SIZE);
     std::set<VocablePair> known;
     if (request.skipDuplicates) known = storedVocables(existing);
     long room = data::MAX_RECORDS - static_cast<long>(existing.size()) / data::RECORD_SIZE;
-    ProgressLine progress = startProgress(streams.error, "importing", static_cast<long>(table.lines.size()));
-    for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        const TextLine& line = table.lines[i];
-        CheckedLine checked = checkLine(line, table.html);
-        showProgress(progress, static_cast<long>(i + 1));
+    const FieldRules rules{table.html, request.transliterate};
+    const std::string input = inputName(request);
+    for (const TextLine& warning : table.warnings) reportLine(plan.report, input, warning.number, warning.fault);
+    ProgressLine progress = startProgress(streams.error, "importing", reader.dataLines());
+    TextLine line;
+    while (reader.next(line)) {
+        CheckedLine checked = checkLine(line, rules);
+        showProgress(progress, line.number - reader.firstDataLine() + 1);
         if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable)).second) {
             ++plan.skipped;
             continue;
@@ -142,13 +162,15 @@ ImportPlan planImport(const ImportRequest& request, const TextTable& table, cons
             checked.faults.push_back("the data file would hold more than " + std::to_string(data::MAX_RECORDS) +
                                      " vocables");
         if (!checked.faults.empty()) {
-            reportLine(plan, request.input, line.number, checked.faults);
+            for (const std::string& fault : checked.faults) reportLine(plan.report, input, line.number, fault);
+            ++plan.faultyLines;
             continue;
         }
+        plan.transliterated += checked.transliterated ? 1 : 0;
         const auto bytes = checked.vocable.toBytes();
         plan.block.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    endProgress(progress, static_cast<long>(table.lines.size()));
+    endProgress(progress, reader.dataLines());
     return plan;
 }
 
@@ -159,31 +181,61 @@ void refuseFileInUse(const ImportRequest& request, const std::string& dataFile) 
         throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
 }
 
+// Appends the new records after the last whole record of the data file.
+void appendRecords(const HeldFileGuard& held, const std::string& existing, const ImportPlan& plan) {
+    const std::int64_t end = static_cast<std::int64_t>(existing.size()) / data::RECORD_SIZE * data::RECORD_SIZE;
+    if (!plan.block.empty()) platform::writeBlock(held.file, end, plan.block);
+}
+
 std::string counted(long count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// Lists the faulty lines and header warnings; ends the import when a faulty line
+// refuses the whole text or left nothing to import.
+void reportFaults(const ImportRequest& request, const ImportPlan& plan, const Streams& streams) {
+    if (!plan.report.empty()) {
+        ConditionsEndCommand reportGuard("standard error");
+        platform::writeStream(streams.error, plan.report);
+    }
+    if (plan.faultyLines == 0) return;
+    const std::string input = inputName(request);
+    const std::string faulty = counted(plan.faultyLines, "faulty line");
+    if (!request.skipInvalid || plan.block.empty())
+        throw CommandFailure{EXIT_FAILED, input + ": " + faulty + ", nothing imported"};
+    complain(streams.error, input + ": " + faulty + " skipped, " +
+                                counted(static_cast<long>(plan.block.size()) / data::RECORD_SIZE, "vocable") +
+                                " imported");
+}
+
+// What the import did besides: lines left out or changed, and the new count.
+void reportDone(const ImportRequest& request, const ImportPlan& plan, const std::string& dataFile,
+                long before, const Streams& streams) {
+    const std::string input = inputName(request);
+    if (plan.skipped > 0) complain(streams.error, input + ": " + counted(plan.skipped, "duplicate line") + " left out");
+    if (plan.transliterated > 0)
+        complain(streams.error, input + ": " + counted(plan.transliterated, "line") + " changed by transliteration");
+    const long added = static_cast<long>(plan.block.size()) / data::RECORD_SIZE;
+    if (!request.quiet)
+        complain(streams.error, "imported " + counted(added, "vocable") + " into " + dataFile + " (now " +
+                                    std::to_string(before + added) + ")");
 }
 
 }  // namespace
 
 int importVocables(const ImportRequest& request, const Streams& streams) {
-    const TextTable table = readTextTable(readInput(request, streams), request.format == Format::CSV ? ',' : '\t');
+    const std::string text = readInput(request, streams);
+    TextReader reader(text, request.format == Format::CSV ? ',' : '\t');
     const std::string dataFile = platform::toUtf8(request.dataFile);
     ConditionsEndCommand guard(dataFile);
     TrainerLockGuard lock;
     refuseFileInUse(request, dataFile);
     HeldFileGuard held{platform::holdDataFile(request.dataFile)};
     const std::string existing = platform::readHeldFile(held.file);
-    const ImportPlan plan = planImport(request, table, existing, streams);
-    if (plan.faultyLines > 0) {
-        ConditionsEndCommand reportGuard("standard error");
-        platform::writeStream(streams.error, plan.report);
-        throw CommandFailure{EXIT_FAILED, request.input + ": " + counted(plan.faultyLines, "faulty line") +
-                                              ", nothing imported"};
-    }
-    const std::int64_t end = static_cast<std::int64_t>(existing.size()) / data::RECORD_SIZE * data::RECORD_SIZE;
-    if (!plan.block.empty()) platform::writeBlock(held.file, end, plan.block);
-    if (plan.skipped > 0)
-        complain(streams.error, request.input + ": " + counted(plan.skipped, "duplicate line") + " left out");
+    const ImportPlan plan = planImport(request, reader, existing, streams);
+    reportFaults(request, plan, streams);
+    appendRecords(held, existing, plan);
+    reportDone(request, plan, dataFile, static_cast<long>(existing.size()) / data::RECORD_SIZE, streams);
     return EXIT_OK;
 }
 

@@ -98,12 +98,23 @@ ReverseMap buildReverseMap() {
     return map;
 }
 
+// The codes of the first 256 code points, where most typed and imported text is.
+std::array<std::int16_t, 256> buildLatinCodes(const ReverseMap& reverse) {
+    std::array<std::int16_t, 256> codes{};
+    codes.fill(-1);
+    for (const auto& [character, code] : reverse)
+        if (character < codes.size() && code != 127) codes[character] = code;
+    return codes;
+}
+
 }  // namespace
 
 char32_t glyphOf(std::uint8_t code) { return GLYPHS[code]; }
 
 int codeOfCharacter(char32_t character) {
     static const auto reverse = buildReverseMap();
+    static const auto latinCodes = buildLatinCodes(reverse);
+    if (character < latinCodes.size()) return latinCodes[character];
     const char32_t wanted = canonical(character);
     const auto found = std::lower_bound(reverse.begin(), reverse.end(), std::pair<char32_t, std::uint8_t>{wanted, 0});
     if (found == reverse.end() || found->first != wanted) return -1;

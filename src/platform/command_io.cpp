@@ -184,6 +184,7 @@ std::string readStream(int fd) {
 }
 
 void writeStream(int fd, std::string_view bytes) {
+    ignoreFileSizeSignal();
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;

@@ -7,6 +7,7 @@
 
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
+#include "platform/code_page.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -45,7 +46,8 @@ void setStartValues() {
 platform::LockOutcome claimDefaultFile() {
     const platform::LockOutcome lock = platform::lockDataFile(runDataFileName);
     if (lock == platform::LockOutcome::IN_USE)
-        endRun(1, "Data file " + runDataFileName + " is open in another trainer !  **** Program cancelled ****");
+        endRun(1, "Data file " + platform::toUtf8(runDataFileName) +
+                      " is open in another trainer !  **** Program cancelled ****");
     return lock;
 }
 
@@ -58,7 +60,7 @@ void openDefaultDataFile() {
         if (refusal == 0) break;
         if (defaultFileFailed) {
             const std::string reason = platform::openFailureReason();
-            endRun(1, "cannot open " + runDataFileName + ": " +
+            endRun(1, "cannot open " + platform::toUtf8(runDataFileName) + ": " +
                           (reason.empty() ? "error number " + std::to_string(refusal) : reason));
         }
         defaultFileFailed = true;

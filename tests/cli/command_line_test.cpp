@@ -27,7 +27,11 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwoAndTouchNoFile) {
         {{"-x"}, "lingotraxer: unknown option '-x'"},
         {{"A.DAT", "B.DAT"}, "lingotraxer: unexpected argument 'B.DAT'"},
         {{"export", "--format"}, "lingotraxer: option '--format' needs a value"},
-        {{"export", "--format=xml"}, "lingotraxer: unknown format 'xml' (tsv or csv)"},
+        {{"export", "--format=xml"}, "lingotraxer: unknown format 'xml' (tsv, csv or anki)"},
+        {{"import", "--format=anki", "in.txt"}, "lingotraxer: unknown format 'anki' (tsv or csv)"},
+        {{"export", "--format=anki", "--status"}, "lingotraxer: option '--status' is not for --format anki, whose tags hold the status"},
+        {{"--version", "extra"}, "lingotraxer: unexpected argument 'extra'"},
+        {{"--help", "extra"}, "lingotraxer: unexpected argument 'extra'"},
         {{"export", "--status=yes"}, "lingotraxer: option '--status' takes no value"},
         {{"import"}, "lingotraxer: import needs the INPUT to read (\"-\" for standard input)"},
         {{"import", "--status", "in.tsv"}, "lingotraxer: unknown option '--status'"},
@@ -36,7 +40,8 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwoAndTouchNoFile) {
         {{"import", "--into", "words", "-"}, "lingotraxer: words: File name has been corrected to <WORDS.DAT>; give that name to use it"},
         {{"verylongname.dat"}, "lingotraxer: verylongname.dat: File name has been corrected to <VERYLONG.DAT>; give that name to use it"},
         {{"c:"}, "lingotraxer: c:: The chosen file name was not accepted by DOS !"},
-        {{"--", "..\\abc.dat"}, "lingotraxer: ..\\abc.dat: The chosen file name was not accepted by DOS !"},
+        {{"--", "..\\.dat"}, "lingotraxer: ..\\.dat: The chosen file name was not accepted by DOS !"},
+        {{"export", "./"}, "lingotraxer: ./: The chosen file name was not accepted by DOS !"},
     };
     TempDirectory directory;
     for (const UsageCase& c : cases) {
@@ -68,7 +73,7 @@ TEST(CommandLine, ATrainerDataFileThatCannotBeOpenedIsReportedBeforeTheScreenIsT
     TempDirectory directory;
     const CommandResult result = runCommand({"nodir/x.dat"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.error, "lingotraxer: NODIR\\X.DAT: Path not found\n");
+    EXPECT_EQ(result.error, "lingotraxer: nodir/x.dat: Path not found\n");
     EXPECT_EQ(result.output, "");
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }

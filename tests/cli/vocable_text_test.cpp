@@ -88,7 +88,8 @@ TEST(VocableImport, ExportedTextsComeBackByteIdentical) {
         const CommandResult imported =
             runCommand({"import", "--format", format, "--into", std::string(format) + ".dat", "words.txt"});
         EXPECT_EQ(imported.status, 0);
-        EXPECT_EQ(imported.error, "");
+        EXPECT_EQ(imported.error, std::string("lingotraxer: imported 4 vocables into ") +
+                                      (std::string(format) == "tsv" ? "TSV.DAT" : "CSV.DAT") + " (now 4)\n");
         EXPECT_EQ(directory.readFile(std::string(format) == "tsv" ? "TSV.DAT" : "CSV.DAT"), fixture());
     }
     EXPECT_FALSE(directory.exists("VOCABLE.DAT"));
@@ -184,7 +185,9 @@ TEST(VocableImport, SkipDuplicatesLeavesOutLinesWhoseTwoVocablesARecordHas) {
                         "Baum\ttree\n");  // the line before has become a record
     const CommandResult result = runCommand({"import", "--skip-duplicates", "in.tsv"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.error, "lingotraxer: in.tsv: 2 duplicate lines left out\n");
+    EXPECT_EQ(result.error,
+              "lingotraxer: in.tsv: 2 duplicate lines left out\n"
+              "lingotraxer: imported 3 vocables into VOCABLE.DAT (now 5)\n");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before + recordBytes(1, "Haus", "", "home", "") +
                                                      recordBytes(1, "haus", "", "house", "") +
                                                      recordBytes(1, "Baum", "", "tree", ""));
@@ -194,7 +197,7 @@ TEST(VocableImport, ReadsStandardInputWithAByteOrderMarkAndComposesDecomposedLet
     TempDirectory directory;
     CommandOptions options;
     options.input = "\xEF\xBB\xBF" "Ma\xCC\x88" "dchen,girl\r\n\xC3\xA9t\xC3\xA9,summer\r\n";
-    const CommandResult result = runCommand({"import", "--format", "csv", "-"}, options);
+    const CommandResult result = runCommand({"import", "--format", "csv", "-q", "-"}, options);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"),
@@ -210,7 +213,7 @@ TEST(VocableImport, AnkiNotesOfTheBasicTypeLoseTheirHtmlAndTheirTags) {
                         "<b>Haus</b>\thouse &amp; home\tnoun\n"
                         "Stra&szlig;e<br>die\t&lt;street&gt;&nbsp;\t\n"
                         "\"<div>gehen</div>\"\t<i>to go</i>\tverb travel\n");
-    const CommandResult result = runCommand({"import", "Basic.txt"});
+    const CommandResult result = runCommand({"import", "--quiet", "Basic.txt"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), recordBytes(1, "Haus", "", "house & home", "") +

@@ -11,6 +11,8 @@
 // After the standard headers: term.h defines macros with common names.
 #include <term.h>
 
+#include "platform/visible_text.h"
+
 namespace platform {
 
 namespace {
@@ -202,12 +204,12 @@ std::optional<TerminalProfile> loadTerminalProfile(int fd, std::string& problem)
     // A description read before is let go; the profile keeps copies of its strings.
     if (cur_term != nullptr) del_curterm(set_curterm(nullptr));
     if (name.empty() || setupterm(nullptr, fd, &error) != 0) {
-        problem = name.empty() ? "TERM is not set" : "the terminal type \"" + name + "\" is unknown";
+        problem = name.empty() ? "TERM is not set" : "the terminal type \"" + visibleText(name) + "\" is unknown";
         return std::nullopt;
     }
     const std::string cup = rawCapability("cup");
     if (cup.empty()) {
-        problem = "the terminal \"" + name + "\" cannot place the cursor";
+        problem = "the terminal \"" + visibleText(name) + "\" cannot place the cursor";
         return std::nullopt;
     }
     const bool linuxConsole = name.starts_with("linux");
