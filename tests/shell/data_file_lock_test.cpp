@@ -10,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "data/vocable_record.h"
+#include "faults/fault_sessions.h"
 #include "platform/conditions.h"
 #include "platform/fault_injection.h"
 #include "platform/file_lock.h"
@@ -94,6 +95,30 @@ TEST(DataFileLock, AFailedLookAtTheLockIsReportedAsTheFailureItIs) {
         EXPECT_EQ(program.end.message, c.message);
         EXPECT_EQ(program.directory.readFile("VOCABLE.DAT"),
                   testing_support::recordBytes(3, "Katze", "die", "cat", "the"));
+    }
+}
+
+// The program's own rewrites rename a new file over the data file: the lock is on
+// the new file before the name points to it, and stays there.
+TEST(DataFileLock, TheLockStaysWithTheDataFileAcrossADeletionAndASortWriteBack) {
+    for (const auto& keys : {fault_tests::deleteKeys, fault_tests::sortKeys}) {
+        ProgramRun program;
+        const std::string before = fault_tests::records({4, 1, 5, 2});
+        program.directory.writeFile("VOCABLE.DAT", before);
+        program.skipIntro();
+        keys(program.host);
+        bool lockedAfter = false;
+        std::string after;
+        program.host.doAt([&] {
+            lockedAfter = !ForeignLock("VOCABLE.DAT").lock();
+            after = program.directory.readFile("VOCABLE.DAT");
+        });
+        program.host.type("7 ");
+        EXPECT_TRUE(program.run());
+        EXPECT_EQ(program.end.status, 0);
+        EXPECT_NE(after, before);  // the rewrite was made
+        EXPECT_TRUE(lockedAfter);
+        EXPECT_TRUE(ForeignLock("VOCABLE.DAT").lock());  // and let go at the end
     }
 }
 
