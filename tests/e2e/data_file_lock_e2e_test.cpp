@@ -91,25 +91,11 @@ TEST(TwoTrainers, TheSecondIsRefusedAndAfterTheFirstIsKilledANewOneOpensTheFile)
     TerminalSession next(options);
     e2e::reachMainMenu(next);
     if (HasFatalFailure()) return;
-    next.send("7");
-    ASSERT_TRUE(next.waitForText(24, 80, "\u255d"));
-    next.send(" ");
-    const auto quit = next.waitForExit();
-    ASSERT_TRUE(quit.has_value());
-    EXPECT_EQ(quit->exitCode, 0);
+    e2e::quitFromMainMenu(next);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(fileBytes(directory.path() / "VOCABLE.DAT"), vocable);
 }
 
-
-// Quits a trainer at its main menu through the farewell screen.
-void quitTrainer(TerminalSession& trainer) {
-    trainer.send("7");
-    ASSERT_TRUE(trainer.waitForText(24, 80, "\u255d"));
-    trainer.send(" ");
-    const auto quit = trainer.waitForExit();
-    ASSERT_TRUE(quit.has_value());
-    EXPECT_EQ(quit->exitCode, 0);
-}
 
 // A way to name DICT.DAT of the shared directory: the working directory below it and
 // the name as given on the command line.
@@ -160,7 +146,7 @@ TEST(TwoTrainers, EveryNameOfAHeldFileIsRefusedToASecondTrainerAndToAnImport) {
     EXPECT_EQ(directory.readFile("dict.dat"), vocable);
     first.pump(0.2);
     EXPECT_EQ(first.text(22, 30, 37), e2e::PROMPT);
-    quitTrainer(first);
+    e2e::quitFromMainMenu(first);
     if (HasFatalFailure()) return;
 
     // The lock went with the trainer: through the link, the import reaches the one file.
