@@ -174,11 +174,14 @@ ImportPlan planImport(const ImportRequest& request, TextReader& reader, const st
     return plan;
 }
 
-// Refuses a data file that a trainer has open. Where no lock file can be made (a
-// directory that cannot be written), the import goes on as the trainer does.
-void refuseFileInUse(const ImportRequest& request, const std::string& dataFile) {
-    if (platform::lockDataFile(request.dataFile) == platform::LockOutcome::IN_USE)
-        throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
+// Refuses a data file that a trainer has open, under whatever name. Taken once the
+// file is held, so that a file the import creates is locked too; a failed look at it
+// ends the import with its condition. Where the file system keeps no locks, the
+// import goes on as the trainer does.
+void refuseFileInUse(const ImportRequest& request, const std::string& dataFile, platform::HeldDataFile& held) {
+    if (platform::lockDataFile(request.dataFile) != platform::LockOutcome::IN_USE) return;
+    held.created = false;  // a trainer that has it now keeps it, even if it was made just now
+    throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
 }
 
 // Appends the new records after the last whole record of the data file.
@@ -229,8 +232,8 @@ int importVocables(const ImportRequest& request, const Streams& streams) {
     const std::string dataFile = platform::toUtf8(request.dataFile);
     ConditionsEndCommand guard(dataFile);
     TrainerLockGuard lock;
-    refuseFileInUse(request, dataFile);
     HeldFileGuard held{platform::holdDataFile(request.dataFile)};
+    refuseFileInUse(request, dataFile, held.file);
     const std::string existing = platform::readHeldFile(held.file);
     const ImportPlan plan = planImport(request, reader, existing, streams);
     reportFaults(request, plan, streams);

@@ -228,16 +228,27 @@ void refuseFileInUse(const std::string& name) {
                    " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
 }
 
-// Makes the named file the active data file, unless another trainer has it open.
+// Makes the named file the active data file, unless another trainer has it open. A
+// file that the open creates is locked once it is there; should another trainer have
+// made and locked it in that moment, the file active before comes back.
 bool switchToFile(const std::string& name) {
-    const platform::LockOutcome lock = platform::lockDataFile(name);
+    platform::LockOutcome lock = platform::lockDataFile(name);
     if (lock == platform::LockOutcome::IN_USE) {
         refuseFileInUse(name);
         return false;
     }
+    const std::string previous = dataFileName;
     dataFileName = name;
     platform::closeAllFiles();
     openDataFile();
+    if (lock == platform::LockOutcome::ABSENT) lock = platform::lockDataFile(name);
+    if (lock == platform::LockOutcome::IN_USE) {
+        platform::closeAllFiles();
+        dataFileName = previous;
+        openDataFile();
+        refuseFileInUse(name);
+        return false;
+    }
     tellIfUnlocked(lock);
     return true;
 }
@@ -377,9 +388,9 @@ void chooseDataFile() {
 }
 
 void tellIfUnlocked(platform::LockOutcome outcome) {
-    if (outcome != platform::LockOutcome::NO_LOCK_FILE || unlockedFileTold) return;
+    if (outcome != platform::LockOutcome::UNLOCKABLE || unlockedFileTold) return;
     unlockedFileTold = true;
-    showFootNotice("No lock file can be made beside data file <" + dataFileName + "> !",
+    showFootNotice("The file system of data file <" + dataFileName + "> keeps no locks !",
                    "  Another trainer could open this file too.     **** Go on with any key ****    ");
 }
 

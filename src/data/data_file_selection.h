@@ -19,8 +19,8 @@ void correctFileName(std::string& name, const std::string& driveLetters);
 bool isRefusedFileName(const std::string& corrected);
 // The dialog that makes another file the active data file.
 void chooseDataFile();
-// After a data file was opened as file 1: tells the user, once a run, that no lock
-// file could be made for it, so that another trainer would not be kept from it.
+// After a data file was opened as file 1: tells the user, once a run, that its file
+// system keeps no locks, so that another trainer would not be kept from it.
 void tellIfUnlocked(platform::LockOutcome outcome);
 // Offers to list the file names of a directory, from the current cursor row on.
 void listDataFileNames();

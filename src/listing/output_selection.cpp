@@ -9,6 +9,7 @@
 #include "data/vocable_record.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/file_lock.h"
 #include "ui/screen_kit.h"
 
 namespace listing {
@@ -30,6 +31,8 @@ const char* const NAME_PROMPT = "ENTER FILE NAME: >";
 const char* const NAME_REFUSED = " Chosen FILE NAME NOT ACCEPTED by DOS *** Procedure cancelled without output! ";
 const char* const ACTIVE_FILE_REFUSED =
     " Chosen FILE is the ACTIVE DATA FILE **** Procedure cancelled without output! ";
+const char* const TARGET_IN_USE =
+    " Chosen FILE is OPEN in ANOTHER TRAINER * Procedure cancelled without output! ";
 const char* const FILE_EXISTS = " *** File already EXISTS ! *** Vocables will be ADDED *** [<Q> to QUIT] **** ";
 const char* const FILE_CREATED = " **** File will be created **** Continue with any key *** [<Q> to QUIT] **** ";
 const char* const END_OF_PROCEDURE =
@@ -172,12 +175,22 @@ bool quitKeyWaiting() {
     return key == "q" || key == "Q";
 }
 
-// Appends the listed records after the target's last whole record, synced once at
-// the end; q or Q typed meanwhile ends the copy.
-void copyRecords(const SelectionList& list, const std::string& name) {
+// Opens the target as file 2 and holds its lock for the copy; false, with nothing
+// written, when another trainer has it open. A file that the open creates is locked
+// once it is there.
+bool openTarget(const std::string& name) {
     // The data file stays open as file 1: reopening it would gain nothing.
     platform::closeFile(data::SECOND_FILE);
     platform::openFile(data::SECOND_FILE, name);
+    if (platform::lockFile(platform::LockHolder::TARGET, name) != platform::LockOutcome::IN_USE) return true;
+    platform::closeFile(data::SECOND_FILE);
+    refuseTarget(TARGET_IN_USE);
+    return false;
+}
+
+// Appends the listed records after the target's last whole record, synced once at
+// the end; q or Q typed meanwhile ends the copy.
+void copyRecords(const SelectionList& list) {
     long m = data::recordCountOf(data::SECOND_FILE);
     setForeground(ui::bright + ui::red);
     ui::clearInside(23);
@@ -205,9 +218,15 @@ bool copyToFile(const SelectionList& list) {
         refuseTarget(ACTIVE_FILE_REFUSED);
         return false;
     }
-    if (!confirmTarget(name)) return false;
-    copyRecords(list, name);
-    return true;
+    // Another trainer's file is refused before the question, where it exists.
+    if (platform::lockFile(platform::LockHolder::TARGET, name) == platform::LockOutcome::IN_USE) {
+        refuseTarget(TARGET_IN_USE);
+        return false;
+    }
+    const bool confirmed = confirmTarget(name) && openTarget(name);
+    if (confirmed) copyRecords(list);
+    platform::releaseLock(platform::LockHolder::TARGET);
+    return confirmed;
 }
 
 void showEndOfProcedure() {

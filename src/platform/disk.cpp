@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,10 +396,15 @@ void replaceFile(const std::string& fromDosName, const std::string& targetDosNam
         int refusal = renamed ? 0 : takeFault(FaultSite::RENAME);
         const std::string target = mappedPath(targetDosName);
         if (refusal == 0 && !renamed) {
-            if (::rename(mappedPath(fromDosName).c_str(), target.c_str()) == 0)
+            const std::string from = mappedPath(fromDosName);
+            LockFollowsRename lock(from, target);  // the name never points to an unlocked file
+            refusal = lock.refusal();
+            if (refusal == 0 && ::rename(from.c_str(), target.c_str()) == 0) {
                 renamed = true;
-            else
+                lock.renamed();
+            } else if (refusal == 0) {
                 refusal = conditionForErrno(errno, HostOperation::RENAME);
+            }
         }
         if (refusal == 0) refusal = syncDirectory(target);
         if (refusal == 0) return;
@@ -429,7 +435,6 @@ std::string findFirstFile(const std::string& dosPattern) {
             state.searchMatches.clear();
             state.searchNext = 0;
             while (dirent* entry = ::readdir(dir)) {
-                if (isLockFileName(entry->d_name)) continue;
                 const std::string full = directory.path + "/" + entry->d_name;
                 struct stat info {};
                 if (::stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
@@ -451,39 +456,105 @@ std::string findNextFile() {
 
 namespace {
 
-// Appends the bytes in one write; a failed write is taken back, so a retry never
-// doubles what was printed.
-int appendToPrinter(const std::string& bytes) {
-    if (int fault = takeFault(FaultSite::PRINT)) return fault;
-    const int fd = ::open(PRINTER_FILE, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return ERROR_DEVICE_FAULT;
-    struct stat before {};
-    ::fstat(fd, &before);
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    const int error = errno;
-    if (written != static_cast<ssize_t>(bytes.size())) {
-        (void)!::ftruncate(fd, before.st_size);
-        ::close(fd);
-        return (written >= 0 || error == ENOSPC || error == EFBIG || error == EDQUOT)
-                   ? ERROR_OUT_OF_PAPER
-                   : ERROR_DEVICE_FAULT;
+constexpr int PRINTER_LOOKS = 8;  // a name that keeps changing under the printer is refused then
+
+bool sameEntry(const struct stat& a, const struct stat& b) { return sameFile(a, b) && a.st_uid == b.st_uid; }
+
+// PRINTER.TXT opened for appending or reading, never through a link planted by
+// someone else: a symbolic link is followed only when it belongs to the user running
+// the program (as the kernel's protected symlinks do), and nothing is ever created
+// through one. -1 with the printer's condition in `refusal`, or with 0 when there is
+// nothing to read.
+int openPrinterFile(bool forWriting, int& refusal) {
+    refusal = ERROR_DEVICE_FAULT;
+    const int access = (forWriting ? O_WRONLY | O_APPEND : O_RDONLY) | O_NOCTTY | O_CLOEXEC;
+    for (int look = 0; look < PRINTER_LOOKS; ++look) {
+        struct stat entry {};
+        if (::lstat(PRINTER_FILE, &entry) != 0) {
+            if (errno != ENOENT) return -1;
+            refusal = 0;
+            if (!forWriting) return -1;
+            const int fd = ::open(PRINTER_FILE, access | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+            if (fd >= 0) return fd;
+            refusal = ERROR_DEVICE_FAULT;
+            if (errno != EEXIST) return -1;
+            continue;  // made meanwhile: look at it
+        }
+        const bool link = S_ISLNK(entry.st_mode);
+        if (link && entry.st_uid != ::geteuid()) return -1;
+        const int fd = ::open(PRINTER_FILE, access | (link ? 0 : O_NOFOLLOW));
+        if (fd < 0 && errno != ELOOP && errno != ENOENT) return -1;
+        if (fd < 0 && link) return -1;  // a dangling link: nothing is made at its end
+        struct stat again {};
+        if (fd >= 0 && ::lstat(PRINTER_FILE, &again) == 0 && sameEntry(entry, again)) {
+            refusal = 0;
+            return fd;
+        }
+        if (fd >= 0) ::close(fd);  // the name was changed meanwhile: look again
     }
-    ::close(fd);
+    return -1;
+}
+
+// Out of paper, before anything is written, when the bytes would pass the file-size
+// limit or find no room on the disk.
+int roomFor(int fd, off_t size, std::size_t count) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) + count > limit.rlim_cur)
+        return ERROR_OUT_OF_PAPER;
+    if (count > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, size, static_cast<off_t>(count)) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return ERROR_OUT_OF_PAPER;
     return 0;
 }
 
+// Appends the bytes to the open printer file in one write, whole or not at all: room
+// is made sure of first, and a write that still fails part way is taken back to the
+// length before it, only while the file is as that write left it, so that nothing
+// printed before is ever cut and a retry never doubles a part of a line.
+int appendWhole(int fd, const std::string& bytes) {
+    if (int fault = takeFault(FaultSite::PRINT)) return fault;
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return ERROR_DEVICE_FAULT;
+    if (int refusal = roomFor(fd, before.st_size, bytes.size())) return refusal;
+    if (int fault = takeFault(FaultSite::PRINT)) return fault;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written == static_cast<ssize_t>(bytes.size())) return 0;
+    const int error = errno;
+    struct stat after {};
+    if (written > 0 && ::fstat(fd, &after) == 0 && after.st_size == before.st_size + written)
+        (void)!::ftruncate(fd, before.st_size);
+    return (written >= 0 || error == ENOSPC || error == EFBIG || error == EDQUOT) ? ERROR_OUT_OF_PAPER
+                                                                                 : ERROR_DEVICE_FAULT;
+}
+
+int appendToPrinter(const std::string& bytes) {
+    if (int fault = takeFault(FaultSite::PRINT)) return fault;
+    int refusal = 0;
+    const int fd = openPrinterFile(true, refusal);
+    if (fd < 0) return refusal;
+    refusal = appendWhole(fd, bytes);
+    ::close(fd);
+    return refusal;
+}
+
 // Characters already on the paper's last line, read from the end of the printer
-// file: lines left unended, by an earlier run too, keep their place in the count.
-int printerColumn() {
-    const int fd = ::open(PRINTER_FILE, O_RDONLY | O_CLOEXEC);
+// file: lines left unended, by an earlier run too, keep their place in the count. A
+// look that fails gives the printer's condition in `refusal`: a guessed column would
+// break a line in the wrong place.
+int printerColumn(int& refusal) {
+    if ((refusal = takeFault(FaultSite::PRINT)) != 0) return 0;
+    const int fd = openPrinterFile(false, refusal);
     if (fd < 0) return 0;
     struct stat info {};
     std::string tail(PRINTER_WIDTH * 4 + 1, '\0');  // 80 characters of up to 4 bytes
-    const off_t size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
-    const off_t start = std::max<off_t>(0, size - static_cast<off_t>(tail.size()));
-    const ssize_t got = ::pread(fd, tail.data(), tail.size(), start);
+    if (::fstat(fd, &info) != 0) refusal = ERROR_DEVICE_FAULT;
+    const off_t start = std::max<off_t>(0, info.st_size - static_cast<off_t>(tail.size()));
+    const ssize_t got = refusal != 0 ? 0 : ::pread(fd, tail.data(), tail.size(), start);
     ::close(fd);
-    tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (got < 0) refusal = ERROR_DEVICE_FAULT;
+    if (refusal != 0) return 0;
+    tail.resize(static_cast<std::size_t>(got));
     const std::size_t lineStart = tail.rfind('\n');
     int characters = 0;
     for (std::size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < tail.size(); ++i)
@@ -509,10 +580,13 @@ void sendToPrinter(const std::string& text, bool endLine) {
     ignoreFileSizeSignal();
     for (;;) {
         stepBoundary();
-        int column = printerColumn();
-        std::string bytes = printerBytes(text, column);
-        if (endLine) bytes += '\n';
-        const int refusal = appendToPrinter(bytes);
+        int refusal = 0;
+        int column = printerColumn(refusal);
+        if (refusal == 0) {
+            std::string bytes = printerBytes(text, column);
+            if (endLine) bytes += '\n';
+            refusal = appendToPrinter(bytes);
+        }
         if (refusal == 0) return;
         raiseCondition(refusal);
     }

@@ -83,7 +83,9 @@ std::string findFirstFile(const std::string& dosPattern);
 std::string findNextFile();
 
 // Printer channel: appended to PRINTER.TXT in the current directory as UTF-8; a line
-// is ended by itself after 80 characters.
+// is ended by itself after 80 characters. Each piece goes out whole or not at all, a
+// symbolic link there is followed only when it is the running user's own, and no
+// file is made through one (the printer's condition instead).
 void printText(const std::string& text);
 void printEndLine();
 

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t SITES = static_cast<std::size_t>(FaultSite::PRINT) + 1;
+constexpr std::size_t SITES = static_cast<std::size_t>(FaultSite::LOCK) + 1;
 
 struct PlannedFault {
     int number = 0;

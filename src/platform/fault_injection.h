@@ -8,7 +8,7 @@
 
 namespace platform {
 
-enum class FaultSite { OPEN, READ, WRITE, SYNC, LENGTH, CLOSE, DELETE, RENAME, SEARCH, PRINT };
+enum class FaultSite { OPEN, READ, WRITE, SYNC, LENGTH, CLOSE, DELETE, RENAME, SEARCH, PRINT, LOCK };
 
 // One file operation as the seam saw it: its site and the record it concerns
 // (0 where there is none).

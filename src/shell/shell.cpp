@@ -38,34 +38,56 @@ void setStartValues() {
     data::resetDataFileState();
     platform::resetDisk();
     platform::releaseDataFileLock();
+    platform::releaseLock(platform::LockHolder::TARGET);
     defaultFileFailed = false;
 }
 
-// Takes this trainer's lock of the default data file; when another trainer has
-// that file open, the run ends.
-platform::LockOutcome claimDefaultFile() {
-    const platform::LockOutcome lock = platform::lockDataFile(runDataFileName);
+// Takes this trainer's lock of the default data file: 0, or the condition of a failed
+// look at it. When another trainer has that file open, the run ends.
+int claimDefaultFile(platform::LockOutcome& lock) {
+    lock = platform::tryLockFile(platform::LockHolder::DATA_FILE, runDataFileName);
     if (lock == platform::LockOutcome::IN_USE)
         endRun(1, "Data file " + platform::toUtf8(runDataFileName) +
                       " is open in another trainer !  **** Program cancelled ****");
-    return lock;
+    return lock == platform::LockOutcome::FAILED ? platform::lockFailure() : 0;
 }
 
-// Opens the default data file as file 1. A failure is reported as always; when the
-// open fails again right after the recovery from that report, the run ends.
-void openDefaultDataFile() {
+// A failed open or lock of the default data file goes to the error handler; when it
+// fails again right after the recovery from that report, the run ends with the reason.
+void reportDefaultFileFailure(int refusal, const char* what, const std::string& reason) {
+    if (defaultFileFailed)
+        endRun(1, what + platform::toUtf8(runDataFileName) + ": " +
+                      (reason.empty() ? "error number " + std::to_string(refusal) : reason));
+    defaultFileFailed = true;
+    platform::raiseCondition(refusal);
+}
+
+// Opens the default data file as file 1 and locks it; the lock comes after the open,
+// which creates a missing file.
+platform::LockOutcome openDefaultDataFile() {
+    platform::LockOutcome lock = platform::LockOutcome::ABSENT;
     for (;;) {
         platform::stepBoundary();
         const int refusal = platform::tryOpenFile(data::DATA_FILE, runDataFileName);
-        if (refusal == 0) break;
-        if (defaultFileFailed) {
-            const std::string reason = platform::openFailureReason();
-            endRun(1, "cannot open " + platform::toUtf8(runDataFileName) + ": " +
-                          (reason.empty() ? "error number " + std::to_string(refusal) : reason));
+        const int lockRefusal = refusal == 0 ? claimDefaultFile(lock) : 0;
+        if (refusal == 0 && lockRefusal == 0) break;
+        if (refusal != 0) {
+            reportDefaultFileFailure(refusal, "cannot open ", platform::openFailureReason());
+        } else {
+            platform::closeFile(data::DATA_FILE);
+            reportDefaultFileFailure(lockRefusal, "cannot lock ", platform::lockFailureReason());
         }
-        defaultFileFailed = true;
-        platform::raiseCondition(refusal);
     }
+    defaultFileFailed = false;
+    return lock;
+}
+
+// Before the intro: a second trainer is refused at once, and a failed look at the
+// file is reported as the failure it is. A missing file is locked once it is made.
+void claimBeforeIntro() {
+    platform::LockOutcome lock = platform::LockOutcome::ABSENT;
+    while (const int refusal = claimDefaultFile(lock))
+        reportDefaultFileFailure(refusal, "cannot lock ", platform::lockFailureReason());
     defaultFileFailed = false;
 }
 
@@ -75,8 +97,7 @@ void openDefaultFile() {
     // The name comes back before the first step at which an Esc could act.
     data::dataFileName = runDataFileName;
     platform::clearScreen();
-    const platform::LockOutcome lock = claimDefaultFile();
-    openDefaultDataFile();
+    const platform::LockOutcome lock = openDefaultDataFile();
     data::dataFileOpen = 1;
     data::tellIfUnlocked(lock);
 }
@@ -99,6 +120,8 @@ void tellFallback(const std::string& chosen) {
 
 // Start-up step 7, then the main menu.
 void resetScreenAndShowMenu() {
+    // A copy abandoned on its way holds its target no longer.
+    platform::releaseLock(platform::LockHolder::TARGET);
     // The program always goes on with an open data file: an Esc at the farewell
     // screen comes back here after the files were closed, and an Esc at a failing
     // open of a chosen file leaves it unopened; the default file stands in then.
@@ -106,8 +129,7 @@ void resetScreenAndShowMenu() {
         if (platform::tryOpenFile(data::DATA_FILE, data::dataFileName) != 0) {
             const std::string chosen = data::dataFileName;
             data::dataFileName = runDataFileName;
-            const platform::LockOutcome lock = claimDefaultFile();
-            openDefaultDataFile();
+            const platform::LockOutcome lock = openDefaultDataFile();
             if (chosen != runDataFileName) tellFallback(chosen);
             data::tellIfUnlocked(lock);
         }
@@ -148,7 +170,7 @@ enum class Entry { INTRO, DEFAULT_FILE, MENU_AFTER_RESET };
 void runFrom(Entry entry) {
     switch (entry) {
         case Entry::INTRO:
-            claimDefaultFile();  // a second trainer is refused before its intro
+            claimBeforeIntro();
             introScreen();
             [[fallthrough]];
         case Entry::DEFAULT_FILE: openDefaultFile(); [[fallthrough]];
@@ -172,12 +194,14 @@ RunEnd startUp(const std::string& runDataFile) {
         try {
             runFrom(entry);
             platform::releaseDataFileLock();
+            platform::releaseLock(platform::LockHolder::TARGET);
             return RunEnd{};
         } catch (const Abandon& abandon) {
             entry = abandon.to == Recovery::RESTART ? Entry::DEFAULT_FILE : Entry::MENU_AFTER_RESET;
         } catch (const RunEnded& ended) {
             platform::closeAllFiles();
             platform::releaseDataFileLock();
+            platform::releaseLock(platform::LockHolder::TARGET);
             return ended.end;
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/file_lock.h"
 #include "ui/screen_kit.h"
 
 namespace utilities {
@@ -37,6 +38,7 @@ const char* const TITLE = "DELETE certain vocables or COPY certain vocables to N
 const char* const NAME_PROMPT = "ENTER FILE NAME of new DATA FILE  [<ENTER> to QUIT] :";
 const char* const NOT_ACCEPTED = " Chosen file name has NOT BEEN ACCEPTED by DOS *** Procedure is cancelled *** ";
 const char* const SAME_FILE = "The NEW FILE must have a different file name than the ORIGINAL FILE !";
+const char* const TARGET_IN_USE = "The NEW FILE is open in another trainer: choose a different file !";
 const char* const TARGET_EXISTS = "File already exists: Copied vocables will be ADDED to END of FILE !";
 const char* const TARGET_NEW = "The new file will be created and chosen vocables COPIED to NEW FILE";
 const char* const CONTINUE_OR_QUIT = "Continue with any key ! ******  >Q< to QUIT ****** ";
@@ -107,11 +109,12 @@ bool isActiveDataFile(const std::string& name) {
     return name == data::dataFileName || platform::namesOpenFile(name, data::DATA_FILE);
 }
 
-void refuseActiveFile() {
+// A target that cannot be used, said at the cursor.
+void refuseTarget(const char* message) {
     ui::soundDown();
     ui::soundDown();
     platform::setColours(ui::bright + ui::red, ui::black);
-    platform::writeText(SAME_FILE);
+    platform::writeText(message);
     platform::locate(platform::cursorRow() + 1, 33);
     platform::writeText("Press any key ! ");
     ui::waitAnyKey();
@@ -135,14 +138,30 @@ bool chooseTarget() {
     }
     showCorrectedName(name);
     if (isActiveDataFile(name)) {
-        refuseActiveFile();
+        refuseTarget(SAME_FILE);
         return false;
     }
-    if (!confirmTarget(name)) return false;
+    // Another trainer's file is refused before the question, where it exists; the
+    // target's lock is then held as long as the dialog has it open.
+    if (platform::lockFile(platform::LockHolder::TARGET, name) == platform::LockOutcome::IN_USE) {
+        refuseTarget(TARGET_IN_USE);
+        return false;
+    }
+    if (!confirmTarget(name)) {
+        platform::releaseLock(platform::LockHolder::TARGET);
+        return false;
+    }
     // A target left open when Esc abandoned the dialog before is closed first.
     platform::closeFile(data::SECOND_FILE);
     platform::openFile(data::SECOND_FILE, name);
-    return true;
+    // A file that the open created is locked once it is there.
+    if (platform::lockFile(platform::LockHolder::TARGET, name) != platform::LockOutcome::IN_USE) return true;
+    platform::closeFile(data::SECOND_FILE);
+    ui::clearInside(20);
+    ui::clearInside(22);
+    platform::locate(20, 8);
+    refuseTarget(TARGET_IN_USE);
+    return false;
 }
 
 // ---- the vocable loop ------------------------------------------------------------
@@ -301,6 +320,7 @@ void deleteOrCopyVocables() {
     while (vocablePass(current)) {
     }
     platform::closeFile(data::SECOND_FILE);
+    platform::releaseLock(platform::LockHolder::TARGET);
 }
 
 }  // namespace utilities

@@ -348,55 +348,35 @@ TEST_F(DataFileDialog, NameThatCannotBeOpenedIsReportedAndTheTaskCancelled) {
     EXPECT_FALSE(std::filesystem::exists("/NODIR"));
 }
 
+// Another trainer's file is refused under every name of it: its own, a symbolic link
+// and a hard link.
 TEST_F(DataFileDialog, FileOpenInAnotherTrainerIsRefusedAndTheActiveFileKept) {
+    const std::string held = testing_support::recordBytes(2, "Haus", "das", "house", "the");
+    program.directory.writeFile("OTHER.DAT", held);
+    std::filesystem::create_symlink("OTHER.DAT", program.directory.path() / "LINK.DAT");
+    std::filesystem::create_hard_link(program.directory.path() / "OTHER.DAT", program.directory.path() / "HARD.DAT");
     testing_support::ForeignLock otherTrainer("OTHER.DAT");
     ASSERT_TRUE(otherTrainer.lock());
-    typeName("other");
-    program.host.type("Y");
-    platform::ScreenModel atWait;
-    keepScreenAt(atWait);
-    program.host.type("x");
-    EXPECT_EQ(run(), Outcome::RETURNED);
-    EXPECT_TRUE(everyKeyRead());
+    for (const std::string name : {"OTHER", "LINK", "HARD"}) {
+        SCOPED_TRACE(name);
+        typeName(name);
+        program.host.type("Y");
+        platform::ScreenModel atWait;
+        keepScreenAt(atWait);
+        program.host.type("x");
+        EXPECT_EQ(run(), Outcome::RETURNED);
+        EXPECT_TRUE(everyKeyRead());
 
-    EXPECT_NE(textOf(atWait, 23, 1, 80).find("Data file <OTHER.DAT> is open in another trainer !"),
-              std::string::npos);
-    EXPECT_EQ(textOf(atWait, 24, 1, 80),
-              " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
-    EXPECT_TRUE(colouredIn(atWait, 24, 1, 80, 15, 0));
-    EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
-    EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
-    EXPECT_TRUE(platform::namesOpenFile("VOCABLE.DAT", data::DATA_FILE));
-    EXPECT_FALSE(program.directory.exists("OTHER.DAT"));
-}
-
-TEST_F(DataFileDialog, AFileThatCannotBeLockedIsOpenedAndTheUserToldOnce) {
-    std::filesystem::create_directory(program.directory.path() / ".ONE.DAT.lock");
-    std::filesystem::create_directory(program.directory.path() / ".TWO.DAT.lock");
-    typeName("one");
-    program.host.type("Y");
-    platform::ScreenModel notice;
-    keepScreenAt(notice);
-    program.host.type(" ");
-    platform::ScreenModel announcement;
-    keepScreenAt(announcement);
-    program.host.type(" ");
-    EXPECT_EQ(run(), Outcome::RETURNED);
-    EXPECT_EQ(data::dataFileName, "ONE.DAT");
-    EXPECT_NE(textOf(notice, 23, 1, 80).find("No lock file can be made beside data file <ONE.DAT> !"),
-              std::string::npos);
-    EXPECT_EQ(textOf(notice, 24, 1, 80),
-              "  Another trainer could open this file too.     **** Go on with any key ****    ");
-    // The notice makes way for the announcement in its usual place.
-    EXPECT_EQ(textOf(announcement, 16, 25, 32), "Name of new DATA FILE <ONE.DAT> ");
-    EXPECT_EQ(textOf(announcement, 24, 1, 80), std::string(80, ' '));
-
-    typeName("two");
-    program.host.type("Y ");  // straight to the announcement
-    EXPECT_EQ(run(), Outcome::RETURNED);
-    EXPECT_TRUE(everyKeyRead());
-    EXPECT_EQ(data::dataFileName, "TWO.DAT");
-    EXPECT_TRUE(platform::namesOpenFile("TWO.DAT", data::DATA_FILE));
+        EXPECT_NE(textOf(atWait, 23, 1, 80).find("Data file <" + name + ".DAT> is open in another trainer !"),
+                  std::string::npos);
+        EXPECT_EQ(textOf(atWait, 24, 1, 80),
+                  " Only one trainer at a time may use a data file.  **** Data file unchanged **** ");
+        EXPECT_TRUE(colouredIn(atWait, 24, 1, 80, 15, 0));
+        EXPECT_EQ(data::dataFileName, "VOCABLE.DAT");
+        EXPECT_TRUE(platform::isFileOpen(data::DATA_FILE));
+        EXPECT_TRUE(platform::namesOpenFile("VOCABLE.DAT", data::DATA_FILE));
+    }
+    EXPECT_EQ(program.directory.readFile("OTHER.DAT"), held);
 }
 
 TEST_F(DataFileDialog, ListingShowsSixSortedNamesInOneFullRowAndOneMore) {

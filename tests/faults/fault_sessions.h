@@ -1,8 +1,9 @@
 // The sessions that the fault sweeps drive: one row per activity that writes a data
-// file, each a fixture, the keys from start-up through the activity back to the
-// main menu, and the file it changes. A run broken off at any file operation must
+// file or prints, each a fixture, the keys from start-up through the activity back to
+// the main menu, and the file it changes. A run broken off at any file operation must
 // leave that file as it was, as the row leaves it, or (for a loop over records made
-// durable at its end) with a prefix of the new records in place or appended.
+// durable at its end) with a prefix of the new records in place or appended, or (for
+// a printout) with what it held before and whole pieces of the printout after it.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/host.h"
 #include "support/program_run.h"
 #include "support/virtual_host.h"
@@ -26,6 +28,9 @@ struct SessionKind {
     std::string result;        // and after it
     const char* successText;   // what the activity shows once its change is done
     bool bulk;                 // records written one by one, synced once at the end
+    // For a printout: the pieces it sends to the printer in order; the file may then
+    // hold `before` and any number of whole pieces, never a torn one.
+    std::vector<std::string> pieces = {};
 };
 
 // Test names and failure reports show a session by its name.
@@ -131,8 +136,84 @@ inline std::string numberedRecord(int k, int level) {
 // The existing target of the two copy rows.
 inline const std::string OUTPUT_TARGET = record(2, "Haus", "house") + record(3, "Baum", "tree");
 
-// Activities that write a data file. A copy names its target as the file it writes;
-// the data file itself must then stay as it was.
+// Main menu item 5 over vocables 1 to 2, not listed first, printed directly.
+inline void directPrintoutKeys(testing_support::VirtualHost& host) {
+    host.type("5");
+    typeLine(host, "1");
+    typeLine(host, "2");
+    host.type("NP ");
+}
+
+// Utilities item 4, the table printed, then back to the main menu.
+inline void asciiPrintoutKeys(testing_support::VirtualHost& host) {
+    host.type("64P ");
+    host.type(" 8");
+}
+
+inline std::string glyph(int code) {
+    std::string bytes;
+    platform::appendUtf8(bytes, platform::glyphOf(static_cast<std::uint8_t>(code)));
+    return bytes;
+}
+
+inline std::string rule(int code) {
+    std::string line;
+    for (int i = 0; i < 79; ++i) line += glyph(code);
+    return line;
+}
+
+inline std::string padded(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
+
+// The direct printout of vocables 1 and 2 of records({1, 4, 5}): each line's text,
+// then its line end.
+inline std::vector<std::string> directPrintoutPieces() {
+    std::vector<std::string> lines = {
+        rule(205),
+        "                     VOCABLE LIST  (Nr. 1 - 2 )",
+        "  Vocable Language 1              Vocable Language 2              Voc. Nr.",
+        "  (Affix Language 1)              (Affix Language 2)              (Status Nr.)",
+        std::string(79, '_'),
+        "",
+    };
+    for (int k = 1; k <= 2; ++k) {
+        const std::string number = " " + std::to_string(k) + " ";
+        const std::string level = " " + std::to_string(k == 1 ? 1 : 4) + " ";
+        lines.push_back(" " + padded("Wort" + std::to_string(k)) + " = " + padded("word" + std::to_string(k)) +
+                        " Nr." + number);
+        lines.push_back(" " + padded("") + "   " + padded("") + " (Status" + level + ")");
+        lines.push_back(rule(196));
+    }
+    std::vector<std::string> pieces;
+    for (const std::string& line : lines) {
+        pieces.push_back(line);
+        pieces.push_back("\n");
+    }
+    return pieces;
+}
+
+// The printed code table: one entry of 10 characters a piece, the printer's line
+// break going out with the entry that starts the next line.
+inline std::vector<std::string> asciiTablePieces() {
+    std::vector<std::string> pieces;
+    for (int code = 32; code <= 255; ++code) {
+        const std::string entry =
+            " " + std::to_string(code) + " " + (code < 100 ? " = " : "= ") + glyph(code) + "  ";
+        pieces.push_back((code > 32 && (code - 32) % 8 == 0 ? "\n" : "") + entry);
+    }
+    return pieces;
+}
+
+inline std::string joined(const std::vector<std::string>& pieces) {
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    return text;
+}
+
+// What PRINTER.TXT holds before the printer rows: an earlier printout that must stay.
+inline const std::string EARLIER_PRINTOUT = "an earlier printout\n";
+
+// Activities that write a data file, and printouts. A copy names its target as the
+// file it writes, a printout PRINTER.TXT; the data file itself must then stay as it was.
 inline const std::vector<SessionKind>& sessionKinds() {
     static const std::vector<SessionKind> kinds = {
         {"AddToANewFile", "", addKeys, "VOCABLE.DAT", "", record(1, "Maus", "mouse"), "has been saved !", false},
@@ -152,6 +233,11 @@ inline const std::vector<SessionKind>& sessionKinds() {
         {"SortWriteBack", records({4, 1, 5, 2}), sortKeys, "VOCABLE.DAT", records({4, 1, 5, 2}),
          numberedRecord(2, 1) + numberedRecord(4, 2) + numberedRecord(1, 4) + numberedRecord(3, 5),
          "DATA was successfully SORTED", false},
+        {"DirectPrintout", records({1, 4, 5}), directPrintoutKeys, "PRINTER.TXT", EARLIER_PRINTOUT,
+         EARLIER_PRINTOUT + joined(directPrintoutPieces()), "Printing successfully completed", true,
+         directPrintoutPieces()},
+        {"AsciiTablePrintout", records({1, 4, 5}), asciiPrintoutKeys, "PRINTER.TXT", EARLIER_PRINTOUT,
+         EARLIER_PRINTOUT + joined(asciiTablePieces()), "Printing done", true, asciiTablePieces()},
     };
     return kinds;
 }
@@ -160,6 +246,12 @@ inline const std::vector<SessionKind>& sessionKinds() {
 inline bool acceptable(const SessionKind& kind, const std::string& file) {
     if (file == kind.before || file == kind.result) return true;
     if (!kind.bulk) return false;
+    if (!kind.pieces.empty()) {
+        std::string printed = kind.before;
+        for (const std::string& piece : kind.pieces)
+            if (file == (printed += piece)) return true;
+        return false;
+    }
     for (std::size_t at = 0; at <= kind.result.size(); at += 122) {
         const std::string rest = at < kind.before.size() ? kind.before.substr(at) : "";
         if (file == kind.result.substr(0, at) + rest) return true;

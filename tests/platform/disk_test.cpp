@@ -275,4 +275,65 @@ TEST_F(DiskTest, APrinterFileThatCannotBeWrittenIsADeviceFaultAndARetryDoublesNo
     EXPECT_EQ(directory.readFile("PRINTER.TXT"), "line");
 }
 
+// A PRINTER.TXT link planted in the working directory: followed only when it is the
+// running user's own, and never to make a file.
+TEST_F(DiskTest, APrinterLinkIsFollowedOnlyWhenItIsTheUsersOwnAndNeverToMakeAFile) {
+    struct Case {
+        const char* name;
+        bool victimExists;
+        bool othersLink;
+        int condition;  // 0: printed into the victim
+    };
+    const Case cases[] = {
+        {"another user's link to a file", true, true, platform::ERROR_DEVICE_FAULT},
+        {"another user's dangling link", false, true, platform::ERROR_DEVICE_FAULT},
+        {"the user's own dangling link", false, false, platform::ERROR_DEVICE_FAULT},
+        {"the user's own link to a file", true, false, 0},
+    };
+    const std::filesystem::path victim = directory.path() / "victim.txt";
+    const std::filesystem::path printer = directory.path() / "PRINTER.TXT";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(victim);
+        std::filesystem::remove(printer);
+        if (c.victimExists) directory.writeFile("victim.txt", "kept\n");
+        std::filesystem::create_symlink(victim, printer);
+        if (c.othersLink) {
+            ASSERT_EQ(::lchown(printer.c_str(), ::geteuid() + 4711, ::getegid() + 4711), 0);
+        }
+        EXPECT_EQ(conditionOf([] {
+                      platform::printText("line");
+                      platform::printEndLine();
+                  }),
+                  c.condition);
+        EXPECT_TRUE(std::filesystem::is_symlink(printer));
+        EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
+        if (c.victimExists) {
+            EXPECT_EQ(directory.readFile("victim.txt"), c.condition == 0 ? "kept\nline\n" : "kept\n");
+        }
+    }
+}
+
+// Every file call of a printout failing in turn: the line goes out whole once the
+// retry has gone through, and what the file held before is never cut.
+TEST_F(DiskTest, APrinterFailureAtAnyStepLeavesTheFileWholeAndTheRetryPrintsTheLineOnce) {
+    const std::string before = "earlier printout\n" + std::string(70, 'x');
+    platform::logFileOperations();
+    directory.writeFile("PRINTER.TXT", before);
+    platform::printText("0123456789AB");  // 12 characters: broken after the 10th
+    const long steps = platform::fileOperationCount();
+    const std::string printed = directory.readFile("PRINTER.TXT");
+    ASSERT_EQ(printed, before + "0123456789\nAB");
+    for (long step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        directory.writeFile("PRINTER.TXT", before);
+        platform::clearFaults();
+        platform::injectFaultAt(step, platform::ERROR_PERMISSION_DENIED);
+        EXPECT_EQ(conditionOf([] { platform::printText("0123456789AB"); }), platform::ERROR_PERMISSION_DENIED);
+        EXPECT_EQ(directory.readFile("PRINTER.TXT"), before);
+        platform::printText("0123456789AB");
+        EXPECT_EQ(directory.readFile("PRINTER.TXT"), printed);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// A data file lock held as another trainer holds it: through a descriptor of its
-// own, so that this process's lock of the same file conflicts with it.
+// A data file lock held as another trainer holds it: an flock on a descriptor of the
+// file itself, opened apart from this process's own, so that the two conflict.
 #pragma once
 
 #include <fcntl.h>
@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "platform/file_lock.h"
+#include "platform/disk.h"
 
 namespace testing_support {
 
 class ForeignLock {
 public:
-    // Opens (creating) the lock file of the data file with this DOS name.
+    // Opens (creating) the data file with this DOS name, as a trainer would.
     explicit ForeignLock(const std::string& dosName)
-        : fd_(::open(platform::lockFilePath(dosName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
+        : fd_(::open(platform::hostPath(dosName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {}
     ~ForeignLock() {
         if (fd_ >= 0) ::close(fd_);
     }
