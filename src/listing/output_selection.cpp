@@ -188,7 +188,7 @@ void copyRecords(const SelectionList& list, const std::string& name) {
         data::writeRecordOf(data::SECOND_FILE, m, platform::Durability::BUFFERED);
         if (quitKeyWaiting()) break;
     }
-    data::syncRecords(data::SECOND_FILE);
+    data::syncCopiedRecords(data::SECOND_FILE);
     platform::closeFile(data::SECOND_FILE);
 }
 
