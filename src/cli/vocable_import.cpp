@@ -1,5 +1,6 @@
-// Import: read the text, check every line against the data file, then append all
-// new records in one write, or report every faulty line and write nothing.
+// Import: read the text, check every line against the data file, then write the
+// file with all new records added in one step, or report every faulty line and
+// write nothing.
 #include "cli/vocable_import.h"
 
 #include <array>
@@ -159,6 +160,20 @@ void refuseFileInUse(const ImportRequest& request, const std::string& dataFile) 
         throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
 }
 
+// The parsed records reach the file: the data file's whole records and the new ones
+// after them replace the file in one step, so that the file holds either all of the
+// import or none of it, whenever the import ends. A partial last record gives way
+// to the first new one, as when the trainer appends.
+void writeImport(const platform::HeldDataFile& file, const std::string& existing, const std::string& added,
+                 const std::string& dataFile, const Streams& streams) {
+    if (added.empty()) return;
+    const std::size_t kept = existing.size() / data::RECORD_SIZE * data::RECORD_SIZE;
+    const int unconfirmed = platform::replaceHeldFile(file, existing.substr(0, kept) + added);
+    if (unconfirmed != 0)
+        complain(streams.error, dataFile + ": " + conditionText(unconfirmed) +
+                                    " while making the import durable; the vocables are imported");
+}
+
 std::string counted(long count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
@@ -180,8 +195,7 @@ int importVocables(const ImportRequest& request, const Streams& streams) {
         throw CommandFailure{EXIT_FAILED, request.input + ": " + counted(plan.faultyLines, "faulty line") +
                                               ", nothing imported"};
     }
-    const std::int64_t end = static_cast<std::int64_t>(existing.size()) / data::RECORD_SIZE * data::RECORD_SIZE;
-    if (!plan.block.empty()) platform::writeBlock(held.file, end, plan.block);
+    writeImport(held.file, existing, plan.block, dataFile, streams);
     if (plan.skipped > 0)
         complain(streams.error, request.input + ": " + counted(plan.skipped, "duplicate line") + " left out");
     return EXIT_OK;
