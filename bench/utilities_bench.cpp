@@ -140,7 +140,7 @@ void BM_SortAndWriteBack(benchmark::State& state) {
         utilities::sortEntries(table, SORTABLE);
         std::vector<long> order;
         for (long i = 1; i <= SORTABLE; ++i) order.push_back(table[static_cast<std::size_t>(i)].recordNumber);
-        data::rewriteDataFile(order, SORTABLE * data::RECORD_SIZE, data::temporaryFileName("TM~"), data::SECOND_FILE);
+        data::rewriteDataFile(order, SORTABLE * data::RECORD_SIZE, "TM~", data::SECOND_FILE);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         seconds += took.count();
         ++rounds;

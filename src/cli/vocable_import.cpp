@@ -1,6 +1,6 @@
-// Import: read the text, check every line against the data file, then append all
-// new records in one write, or report every faulty line and write nothing (with
-// --skip-invalid: write the good lines and list the faulty ones).
+// Import: read the text, check every line against the data file, then write the
+// file with all new records added in one step, or report every faulty line and
+// write nothing (with --skip-invalid: write the good lines and list the faulty ones).
 #include "cli/vocable_import.h"
 
 #include <array>
@@ -184,10 +184,18 @@ void refuseFileInUse(const ImportRequest& request, const std::string& dataFile, 
     throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
 }
 
-// Appends the new records after the last whole record of the data file.
-void appendRecords(const HeldFileGuard& held, const std::string& existing, const ImportPlan& plan) {
-    const std::int64_t end = static_cast<std::int64_t>(existing.size()) / data::RECORD_SIZE * data::RECORD_SIZE;
-    if (!plan.block.empty()) platform::writeBlock(held.file, end, plan.block);
+// The parsed records reach the file: the data file's whole records and the new ones
+// after them replace the file in one step, so that the file holds either all of the
+// import or none of it, whenever the import ends. A partial last record gives way
+// to the first new one, as when the trainer appends.
+void writeImport(const platform::HeldDataFile& file, const std::string& existing, const std::string& added,
+                 const std::string& dataFile, const Streams& streams) {
+    if (added.empty()) return;
+    const std::size_t kept = existing.size() / data::RECORD_SIZE * data::RECORD_SIZE;
+    const int unconfirmed = platform::replaceHeldFile(file, existing.substr(0, kept) + added);
+    if (unconfirmed != 0)
+        complain(streams.error, dataFile + ": " + conditionText(unconfirmed) +
+                                    " while making the import durable; the vocables are imported");
 }
 
 std::string counted(long count, const char* what) {
@@ -237,7 +245,7 @@ int importVocables(const ImportRequest& request, const Streams& streams) {
     const std::string existing = platform::readHeldFile(held.file);
     const ImportPlan plan = planImport(request, reader, existing, streams);
     reportFaults(request, plan, streams);
-    appendRecords(held, existing, plan);
+    writeImport(held.file, existing, plan.block, dataFile, streams);
     reportDone(request, plan, dataFile, static_cast<long>(existing.size()) / data::RECORD_SIZE, streams);
     return EXIT_OK;
 }

@@ -105,21 +105,12 @@ void writeNewFile(int temporaryNumber, const std::vector<long>& order, std::int6
 
 }  // namespace
 
-std::string temporaryFileName(const std::string& alternative) {
-    const std::string stem = dataFileName.substr(0, dataFileName.size() - std::min<std::size_t>(3, dataFileName.size()));
-    const std::string usual = stem + "TMP";
-    if (platform::findFirstFile(usual).empty()) return usual;
-    const std::string other = stem + alternative;
-    if (!platform::findFirstFile(other).empty()) platform::deleteFile(other);
-    return other;
-}
-
-void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, const std::string& temporaryName,
+void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, const std::string& alternative,
                      int temporaryNumber) {
     const std::int64_t length = platform::fileLength(DATA_FILE);
     // A file number that an abandoned activity left open is free again.
     platform::closeFile(temporaryNumber);
-    platform::openFile(temporaryNumber, temporaryName);
+    const platform::Replacement replacement = platform::startReplacement(dataFileName, alternative, temporaryNumber);
     for (;;) {
         writeNewFile(temporaryNumber, order, keptFrom, length);
         const int refusal = platform::trySyncFile(temporaryNumber);
@@ -128,7 +119,7 @@ void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, cons
         platform::raiseCondition(refusal);
     }
     platform::closeFile(temporaryNumber);
-    platform::replaceFile(temporaryName, dataFileName);
+    platform::replaceFile(replacement);
     platform::closeFile(DATA_FILE);
     openDataFile();
 }

@@ -9,17 +9,17 @@
 
 namespace data {
 
-// The temporary name of a rewrite: dataFileName with its last three characters
-// replaced by "TMP", or by `alternative` when a file of the "TMP" name exists; a file
-// of the alternative name is deleted first, one of the "TMP" name is never touched.
-std::string temporaryFileName(const std::string& alternative);
-
 // Rewrites the active data file: record i of the new file is the record numbered
 // order[i - 1] of the old one, followed by the old file's bytes from byte `keptFrom`
 // to its end unchanged (records beyond those ordered, a partial last record). The
-// new file is written as file `temporaryNumber` under the temporary name, made
-// durable, closed and renamed over the data file; file 1 is then open on it.
-void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, const std::string& temporaryName,
+// new file is written as file `temporaryNumber` beside the file that dataFileName
+// leads to (a symbolic link is followed and left as it is), under that file's name
+// with its last three characters replaced by "TMP", or by `alternative` when
+// something of the "TMP" name exists (it is never touched; something left of the
+// alternative name is removed first). It takes the old file's mode, owner and
+// group, is made durable, closed and renamed over the old file; file 1 is then open
+// on it.
+void rewriteDataFile(const std::vector<long>& order, std::int64_t keptFrom, const std::string& alternative,
                      int temporaryNumber);
 
 }  // namespace data

@@ -102,6 +102,8 @@ void writeRecordOf(int fileNumber, long k, platform::Durability durability) {
 
 void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }
 
+void syncCopiedRecords(int fileNumber) { platform::syncAfterChange(fileNumber); }
+
 void readRecord(long k) { readRecordOf(DATA_FILE, k); }
 
 void writeRecord(long k) { writeRecordOf(DATA_FILE, k); }

@@ -72,5 +72,8 @@ void readRecordOf(int fileNumber, long k);
 void writeRecordOf(int fileNumber, long k, platform::Durability durability = platform::Durability::SYNCED);
 // Makes every buffered record write of the file durable.
 void syncRecords(int fileNumber);
+// The same for records copied into a file: once written they are the change, so a
+// failing sync is reported and tried again, but never undoes or repeats the copy.
+void syncCopiedRecords(int fileNumber);
 
 }  // namespace data

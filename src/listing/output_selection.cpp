@@ -201,7 +201,7 @@ void copyRecords(const SelectionList& list) {
         data::writeRecordOf(data::SECOND_FILE, m, platform::Durability::BUFFERED);
         if (quitKeyWaiting()) break;
     }
-    data::syncRecords(data::SECOND_FILE);
+    data::syncCopiedRecords(data::SECOND_FILE);
     platform::closeFile(data::SECOND_FILE);
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,11 +18,15 @@
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
 #include "platform/file_io.h"
+#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
 
 namespace {
+
+// The last three letters of the new file's name when a "TMP" file is in the way.
+constexpr const char* REPLACEMENT_ALTERNATIVE = "T~P";
 
 // A file-size limit must fail the write, not kill the program.
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -67,31 +72,47 @@ bool stillNamed(const HeldDataFile& file) {
     return named.st_dev == held.st_dev && named.st_ino == held.st_ino && held.st_nlink > 0;
 }
 
-// Gives the file back its old length and the bytes that stood from the offset on.
-void takeBack(const HeldDataFile& file, off_t oldLength, off_t offset, const std::string& oldBytes) {
-    (void)!::ftruncate(file.fd, oldLength);
-    (void)writeAllAt(file.fd, oldBytes.data(), oldBytes.size(), offset);
-    (void)!::fdatasync(file.fd);
+// The new file is written and synced in pieces of this size, each a file operation.
+constexpr std::size_t REPLACEMENT_PIECE = 1 << 18;
+
+// Writes the bytes to the new file and makes them durable: 0, or the condition.
+int writeReplacement(int fd, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += REPLACEMENT_PIECE) {
+        if (int fault = takeFault(FaultSite::WRITE)) return fault;
+        const std::size_t size = std::min(REPLACEMENT_PIECE, bytes.size() - at);
+        if (!writeAllAt(fd, bytes.data() + at, size, static_cast<off_t>(at)))
+            return conditionForErrno(errno, HostOperation::READ_WRITE);
+    }
+    if (int fault = takeFault(FaultSite::SYNC)) return fault;
+    return ::fdatasync(fd) == 0 ? 0 : conditionForErrno(errno, HostOperation::READ_WRITE);
 }
 
-int tryWriteBlock(const HeldDataFile& file, off_t offset, std::string_view bytes) {
-    if (int fault = takeFault(FaultSite::WRITE)) return fault;
-    struct stat before {};
-    std::string oldBytes;
-    if (::fstat(file.fd, &before) != 0 || !readFrom(file.fd, offset, oldBytes))
-        return conditionForErrno(errno, HostOperation::READ_WRITE);
-    int refusal = 0;
-    if (!writeAllAt(file.fd, bytes.data(), bytes.size(), offset) || ::fdatasync(file.fd) != 0)
-        refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
-    else if (!stillNamed(file))
-        refusal = ERROR_PATH_FILE_ACCESS;
-    else if (file.created)
-        refusal = syncDirectoryOf(realPathOf(file.path));  // the new name must last too
-    if (refusal != 0) {
-        takeBack(file, before.st_size, offset, oldBytes);
-        return refusal;
-    }
+// Renames the finished new file over the target: 0, or the condition. The lock held
+// on the target moves to the new file first, so the name never points to an unlocked file.
+int renameOver(const std::string& temporary, const std::string& target) {
+    if (int fault = takeFault(FaultSite::RENAME)) return fault;
+    LockFollowsRename lock(temporary, target);
+    if (int refusal = lock.refusal()) return refusal;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return conditionForErrno(errno, HostOperation::RENAME);
+    lock.renamed();
     return 0;
+}
+
+// One attempt at the whole replacement up to the rename; a new file that does not
+// take the held file's place is removed again. 0 once it has.
+int tryReplace(const HeldDataFile& file, std::string_view bytes, std::string& target) {
+    if (!stillNamed(file)) return ERROR_PATH_FILE_ACCESS;
+    target = realPathOf(file.path);
+    std::string temporary;
+    if (int refusal = temporaryPathBeside(target, REPLACEMENT_ALTERNATIVE, temporary)) return refusal;
+    int refusal = 0;
+    const int fd = createReplacementFile(temporary, target, refusal);
+    if (fd < 0) return refusal;
+    refusal = writeReplacement(fd, bytes);
+    ::close(fd);
+    if (refusal == 0) refusal = renameOver(temporary, target);
+    if (refusal != 0) ::unlink(temporary.c_str());
+    return refusal;
 }
 
 }  // namespace
@@ -143,12 +164,17 @@ std::string readHeldFile(const HeldDataFile& file) {
     }
 }
 
-void writeBlock(const HeldDataFile& file, std::int64_t offset, std::string_view bytes) {
+int replaceHeldFile(const HeldDataFile& file, std::string_view bytes) {
+    ignoreFileSizeSignal();
+    std::string target;
     for (;;) {
-        const int refusal = tryWriteBlock(file, static_cast<off_t>(offset), bytes);
-        if (refusal == 0) return;
+        const int refusal = tryReplace(file, bytes, target);
+        if (refusal == 0) break;
         raiseCondition(refusal);
     }
+    int unconfirmed = 0;
+    finishAfterChange([&target, &unconfirmed] { return unconfirmed = syncDirectoryOf(target); });
+    return unconfirmed;
 }
 
 void releaseDataFile(HeldDataFile& file) {

@@ -1,7 +1,6 @@
 // The host side of the command line: a whole data file by its DOS name, read at
-// once and appended to in one write that is made durable once and taken back whole
-// when it fails; text files and the standard streams. Every failure raises its
-// numbered condition.
+// once and replaced whole in one step; text files and the standard streams. Every
+// failure raises its numbered condition.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +22,15 @@ std::string readDataFile(const std::string& dosName);
 HeldDataFile holdDataFile(const std::string& dosName);
 // Every byte of the held file.
 std::string readHeldFile(const HeldDataFile& file);
-// Writes the bytes at the offset in one write and makes them durable. When anything
-// fails the file is given back its old length and bytes before the condition is
-// raised; a write also fails when the name no longer leads to the file written.
-void writeBlock(const HeldDataFile& file, std::int64_t offset, std::string_view bytes);
+// Replaces the held file by one holding the bytes, in one step: a new file beside
+// the file the name leads to (a symbolic link is followed and left as it is), named
+// by the rules of a rewrite's temporary file with "T~P" as the alternative, with the
+// held file's mode, owner and group, written, made durable and renamed over it. At
+// every moment the file holds either its old bytes or the new ones; a failure
+// before the rename leaves it as it was and raises its condition, as does a name
+// that no longer leads to the held file. Once renamed the change is made: a failing
+// directory sync never undoes it and is given back (0 when none failed).
+int replaceHeldFile(const HeldDataFile& file, std::string_view bytes);
 // Closes the file; one the command created that stayed empty is removed.
 void releaseDataFile(HeldDataFile& file);
 

@@ -8,9 +8,16 @@ namespace platform {
 
 namespace {
 ConditionHandler installedHandler = nullptr;
+AfterChangeHandler installedAfterChange = nullptr;
 }
 
 void installConditionHandler(ConditionHandler handler) { installedHandler = handler; }
+
+void installAfterChangeHandler(AfterChangeHandler handler) { installedAfterChange = handler; }
+
+AfterChange raiseAfterChange(int number) {
+    return installedAfterChange != nullptr ? installedAfterChange(number) : AfterChange::GIVE_UP;
+}
 
 void raiseCondition(int number) {
     if (installedHandler != nullptr) {

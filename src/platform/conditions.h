@@ -41,6 +41,35 @@ void installConditionHandler(ConditionHandler handler);
 // caller's loop around the step is its retry.
 void raiseCondition(int number);
 
+// How the receiver answers a condition raised after the change is already in the
+// file, when only a step that follows it failed (making it durable, opening the
+// file again): the step is run again, or the change stands as it is.
+enum class AfterChange { RETRY, GIVE_UP };
+using AfterChangeHandler = AfterChange (*)(int number);
+
+// Installs the receiver of conditions raised after the change; without one such a
+// condition is given up at once, since the change is made either way.
+void installAfterChangeHandler(AfterChangeHandler handler);
+
+// Reports a condition of a step that follows a change already in the file. The
+// receiver never abandons the task for it: the task's change is done.
+AfterChange raiseAfterChange(int number);
+
+// How often a step after the change is tried before the change is let stand.
+constexpr int AFTER_CHANGE_ATTEMPTS = 3;
+
+// Runs a step that follows a change already in the file (it gives 0 or the condition
+// number) until it succeeds, the receiver gives it up, or it has failed
+// AFTER_CHANGE_ATTEMPTS times; every failure is reported. True when it succeeded.
+template <typename Step>
+bool finishAfterChange(Step step) {
+    for (int attempt = 1;; ++attempt) {
+        const int refusal = step();
+        if (refusal == 0) return true;
+        if (raiseAfterChange(refusal) == AfterChange::GIVE_UP || attempt == AFTER_CHANGE_ATTEMPTS) return false;
+    }
+}
+
 // Runs an allocation; one the machine refuses raises "Out of memory", whose
 // recovery abandons the task.
 template <typename Allocate>

@@ -205,8 +205,8 @@ int vanishedFileRefusal(const OpenFile& file) {
 }
 
 // One attempt at making the file's writes durable: what a failed sync may have lost
-// is written again first, and a sync counts only for a file that is still there.
-int trySync(OpenFile& file) {
+// is written again first.
+int trySyncWrites(OpenFile& file) {
     if (int refusal = rewriteStale(file)) return refusal;
     int refusal = takeFault(FaultSite::SYNC);
     if (refusal == 0 && ::fdatasync(file.fd) != 0) refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
@@ -216,6 +216,12 @@ int trySync(OpenFile& file) {
     }
     file.unsynced.clear();
     file.unsyncedAt.clear();
+    return 0;
+}
+
+// The same, where a sync counts only for a file that is still there.
+int trySync(OpenFile& file) {
+    if (int refusal = trySyncWrites(file)) return refusal;
     return vanishedFileRefusal(file);
 }
 
@@ -361,6 +367,17 @@ void syncFile(int number) {
     }
 }
 
+void syncAfterChange(int number) {
+    for (;;) {
+        OpenFile& file = openedFile(number);
+        finishAfterChange([&file] { return trySyncWrites(file); });
+        // Written into a file that lost its name, the change is not where the user looks.
+        const int refusal = vanishedFileRefusal(file);
+        if (refusal == 0) return;
+        raiseCondition(refusal);
+    }
+}
+
 void deleteFile(const std::string& dosName) {
     for (;;) {
         int refusal = takeFault(FaultSite::DELETE);
@@ -390,26 +407,54 @@ void renameFile(const std::string& fromDosName, const std::string& toDosName) {
     }
 }
 
-void replaceFile(const std::string& fromDosName, const std::string& targetDosName) {
-    bool renamed = false;  // a retry after a failed directory sync only syncs again
+namespace {
+
+// One attempt at the temporary name and the new file under the number.
+int tryStartReplacement(const std::string& dosName, const std::string& alternative, int number,
+                        Replacement& replacement) {
+    if (!validNumber(number)) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (disk().files[number].fd >= 0) return ERROR_FILE_ALREADY_OPEN;
+    const MappedPath mapped = mapDosName(dosName);
+    if (mapped.refusal != 0) return mapped.refusal;
+    replacement.target = realPathOf(mapped.path);
+    if (int refusal = temporaryPathBeside(replacement.target, alternative, replacement.temporary)) return refusal;
+    int refusal = 0;
+    const int fd = createReplacementFile(replacement.temporary, replacement.target, refusal);
+    if (fd < 0) return refusal;
+    disk().files[number] = OpenFile{fd, replacement.temporary, ++detail::lastFileChange, {}, {}};
+    return 0;
+}
+
+}  // namespace
+
+Replacement startReplacement(const std::string& dosName, const std::string& alternative, int number) {
+    ignoreFileSizeSignal();
     for (;;) {
-        int refusal = renamed ? 0 : takeFault(FaultSite::RENAME);
-        const std::string target = mappedPath(targetDosName);
-        if (refusal == 0 && !renamed) {
-            const std::string from = mappedPath(fromDosName);
-            LockFollowsRename lock(from, target);  // the name never points to an unlocked file
-            refusal = lock.refusal();
-            if (refusal == 0 && ::rename(from.c_str(), target.c_str()) == 0) {
-                renamed = true;
-                lock.renamed();
-            } else if (refusal == 0) {
-                refusal = conditionForErrno(errno, HostOperation::RENAME);
-            }
-        }
-        if (refusal == 0) refusal = syncDirectory(target);
-        if (refusal == 0) return;
+        stepBoundary();
+        Replacement replacement;
+        const int refusal = tryStartReplacement(dosName, alternative, number, replacement);
+        if (refusal == 0) return replacement;
         raiseCondition(refusal);
     }
+}
+
+void replaceFile(const Replacement& replacement) {
+    for (;;) {
+        int refusal = takeFault(FaultSite::RENAME);
+        if (refusal == 0) {
+            // The name never points to an unlocked file.
+            LockFollowsRename lock(replacement.temporary, replacement.target);
+            refusal = lock.refusal();
+            if (refusal == 0 && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
+                lock.renamed();
+                break;
+            }
+            if (refusal == 0) refusal = conditionForErrno(errno, HostOperation::RENAME);
+        }
+        raiseCondition(refusal);
+    }
+    // The new file is in place: what is left is only making that durable.
+    finishAfterChange([&replacement] { return syncDirectory(replacement.target); });
 }
 
 bool namesOpenFile(const std::string& dosName, int number) {

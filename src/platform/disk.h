@@ -40,6 +40,10 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer,
 // only while the open file is still the file its name points to; after a failed
 // sync the retry writes again what the failed sync may have lost.
 void syncFile(int number);
+// The same for writes whose change the file holds once they are written (a copy):
+// a failing sync is reported and tried again, writing again what it may have lost,
+// but never undoes them; the change stands also when it cannot be confirmed.
+void syncAfterChange(int number);
 
 // Which file is open under a number, how long it is and when it last changed.
 struct FileState {
@@ -68,10 +72,23 @@ std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer,
 
 void deleteFile(const std::string& dosName);
 void renameFile(const std::string& fromDosName, const std::string& toDosName);
-// Renames a finished file over the target in one step and makes that durable. Sync
-// the finished file first: a file renamed under its open name no longer counts as
-// that name's file.
-void replaceFile(const std::string& fromDosName, const std::string& targetDosName);
+
+// A rewrite of a file: the file it replaces, the one its name leads to with every
+// symbolic link followed (a link is left as it is), and the new file beside it.
+struct Replacement {
+    std::string target;     // host paths
+    std::string temporary;
+};
+// Starts the rewrite of the file with the DOS name: the temporary name beside the
+// file it replaces by the rules of temporaryPathBeside, created there exclusively and
+// never through a link, with the replaced file's mode, owner and group, and open
+// under the number.
+Replacement startReplacement(const std::string& dosName, const std::string& alternative, int number);
+// Renames the finished temporary file over the target in one step and makes that
+// durable. Sync and close the finished file first: a file renamed under its open
+// name no longer counts as that name's file. Once renamed the change is made: a
+// failing directory sync is reported and tried again, but never undoes it.
+void replaceFile(const Replacement& replacement);
 
 // True when the DOS name names an existing file that is the open file under the
 // number itself (same device and inode), whatever the spelling of the name.

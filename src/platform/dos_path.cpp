@@ -36,8 +36,8 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The name of an existing entry of the directory that equals the wanted one but for
-// case, or the wanted name itself.
+}  // namespace
+
 std::string matchComponent(const std::string& directory, const std::string& wanted) {
     const std::string base = directory.empty() ? "." : directory;
     if (wanted == "." || wanted == ".." || exists(directory + wanted)) return wanted;
@@ -53,6 +53,8 @@ std::string matchComponent(const std::string& directory, const std::string& want
     ::closedir(dir);
     return found;
 }
+
+namespace {
 
 // Strips a leading drive; gives the condition for a drive the machine does not have.
 int stripDrive(std::string& name) {

@@ -13,6 +13,9 @@ struct MappedPath {
     int refusal = 0;  // 0, or the condition number of a bad name
 };
 
+// The name of an existing entry of the directory (a path ending in "/", or "" for
+// the current one) that equals the wanted name but for case, or the wanted name.
+std::string matchComponent(const std::string& directory, const std::string& wanted);
 // Maps a DOS file name; wildcards, a name ending in a separator and a file name
 // that begins with its dot are refused.
 MappedPath mapDosName(const std::string& dosName);

@@ -100,22 +100,32 @@ struct EscapeHold {
     EscapeHold& operator=(const EscapeHold&) = delete;
 };
 
+// Counts the condition, shows its message and waits for its keys: the recovery that
+// its row and the keys give.
+Recovery showCondition(int number) {
+    EscapeHold hold;
+    ++errorCount;
+    ui::clearInside(22);
+    platform::locate(22, 4);
+    ui::soundUp();
+    const ErrorRow& row = rowFor(number);
+    showMessage(row, number);
+    return waitForKeys(row);
+}
+
 }  // namespace
 
 void handleError(int number) {
-    Recovery recovery;
-    {
-        EscapeHold hold;
-        ++errorCount;
-        ui::clearInside(22);
-        platform::locate(22, 4);
-        ui::soundUp();
-        const ErrorRow& row = rowFor(number);
-        showMessage(row, number);
-        recovery = waitForKeys(row);
-    }
+    const Recovery recovery = showCondition(number);
     if (recovery == Recovery::MAIN_MENU) showMainMenuAfterReset();
     if (recovery == Recovery::RESTART) restartFromDefaultFile();
+}
+
+platform::AfterChange handleErrorAfterChange(int number) {
+    // The change is done, so no row abandons the task: the step runs again, unless
+    // the user gives it up at the drive question.
+    const bool givenUp = showCondition(number) != Recovery::RETRY && rowFor(number).keys == Keys::DRIVE_CHOICE;
+    return givenUp ? platform::AfterChange::GIVE_UP : platform::AfterChange::RETRY;
 }
 
 }  // namespace shell

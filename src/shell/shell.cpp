@@ -187,6 +187,7 @@ RunEnd startUp(const std::string& runDataFile) {
     runDataFileName = runDataFile;
     setStartValues();
     platform::installConditionHandler(handleError);
+    platform::installAfterChangeHandler(handleErrorAfterChange);
     platform::installEscapeTrap(escapeHandler);
     platform::installRefusalSignal(refusedCharacter);
     Entry entry = Entry::INTRO;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/conditions.h"
+
 namespace shell {
 
 // The ways the error handler continues the program.
@@ -43,6 +45,10 @@ RunEnd startUp(const std::string& runDataFile);
 // Receives every numbered condition: message, key, then the recovery of its number.
 // Returns only for RETRY.
 void handleError(int number);
+// Receives a condition of a step after the change is in the file: the same message
+// and key, then the step again, except that "A" at the drive question gives it up.
+// The task is never abandoned for it.
+platform::AfterChange handleErrorAfterChange(int number);
 // Acts on a pending Esc: the intro ends or the running activity is abandoned.
 [[noreturn]] void escapeHandler();
 

@@ -246,7 +246,8 @@ std::string askAction() {
 }
 
 void copyVocable() {
-    data::writeRecordOf(data::SECOND_FILE, data::recordCountOf(data::SECOND_FILE) + 1);
+    data::writeRecordOf(data::SECOND_FILE, data::recordCountOf(data::SECOND_FILE) + 1, platform::Durability::BUFFERED);
+    data::syncCopiedRecords(data::SECOND_FILE);
     platform::writeText(COPIED);
 }
 
@@ -307,11 +308,9 @@ std::vector<long> orderWithout(long k, long count) {
 void deleteRecord(long k) {
     // The real last whole record moves, also in a file longer than the numbers reach.
     const long count = static_cast<long>(platform::fileLength(data::DATA_FILE) / data::RECORD_SIZE);
-    const std::string temporaryName = data::temporaryFileName("T~P");
     const std::vector<long> order =
         platform::allocateOrRaise([&] { return orderWithout(k, count); });
-    data::rewriteDataFile(order, static_cast<std::int64_t>(count) * data::RECORD_SIZE, temporaryName,
-                          data::TEMP_FILE);
+    data::rewriteDataFile(order, static_cast<std::int64_t>(count) * data::RECORD_SIZE, "T~P", data::TEMP_FILE);
 }
 
 void deleteOrCopyVocables() {

@@ -138,7 +138,6 @@ bool askWriteBack() {
 
 // The data file rewritten in the order of entries 1 to n; what lies beyond them stays.
 void writeBack(const SortTable& table, long n) {
-    const std::string temporaryName = data::temporaryFileName("TM~");
     ui::clearInside(23);
     ui::soundUp();
     ui::writeAt(23, 23, WORKING);
@@ -147,8 +146,7 @@ void writeBack(const SortTable& table, long n) {
         for (long i = 1; i <= n; ++i) numbers.push_back(table[static_cast<std::size_t>(i)].recordNumber);
         return numbers;
     });
-    data::rewriteDataFile(order, static_cast<std::int64_t>(n) * data::RECORD_SIZE, temporaryName,
-                          data::SECOND_FILE);
+    data::rewriteDataFile(order, static_cast<std::int64_t>(n) * data::RECORD_SIZE, "TM~", data::SECOND_FILE);
     platform::showCursor(false);
     platform::setColours(ui::bright + ui::green, ui::black);
     ui::soundUp();

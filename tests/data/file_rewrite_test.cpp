@@ -75,7 +75,7 @@ TEST_F(FileRewriteTest, NewOrderFirstThenRecordsPast32767AndThePartialTailUnchan
     for (long k = 100; k >= 1; --k) order.push_back(k);
     order[10] = 39990;  // a record from beyond the numbers the program reaches
 
-    data::rewriteDataFile(order, 100 * RECORD, "VOCABLE.TMP", data::SECOND_FILE);
+    data::rewriteDataFile(order, 100 * RECORD, "TM~", data::SECOND_FILE);
 
     const std::string now = directory.readFile("VOCABLE.DAT");
     ASSERT_EQ(now.size(), old.size());
@@ -92,24 +92,33 @@ TEST_F(FileRewriteTest, NewOrderFirstThenRecordsPast32767AndThePartialTailUnchan
 
 TEST_F(FileRewriteTest, AFileShorterThanOneRecordKeepsItsBytes) {
     openFile(tailBytes(61));
-    data::rewriteDataFile({}, 0, "VOCABLE.TMP", data::TEMP_FILE);
+    data::rewriteDataFile({}, 0, "T~P", data::TEMP_FILE);
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), tailBytes(61));
 }
 
 TEST_F(FileRewriteTest, TemporaryNameAvoidsAnExistingTmpFileAndReplacesAnOldAlternative) {
     openFile(numberedRecords(1, 2));
-    EXPECT_EQ(data::temporaryFileName("T~P"), "VOCABLE.TMP");
+    const std::filesystem::path here = std::filesystem::canonical(directory.path());
+    // The temporary file a rewrite would make, taken away again.
+    auto temporaryPath = [](const char* alternative) {
+        const platform::Replacement made = platform::startReplacement(data::dataFileName, alternative, data::SECOND_FILE);
+        platform::closeFile(data::SECOND_FILE);
+        std::filesystem::remove(made.temporary);
+        return std::filesystem::path(made.temporary);
+    };
+    EXPECT_EQ(temporaryPath("T~P"), here / "VOCABLE.TMP");
 
-    directory.writeFile("VOCABLE.TMP", "kept");
-    EXPECT_EQ(data::temporaryFileName("TM~"), "VOCABLE.TM~");
-    directory.writeFile("VOCABLE.T~P", "left over");
-    EXPECT_EQ(data::temporaryFileName("T~P"), "VOCABLE.T~P");
-    EXPECT_FALSE(directory.exists("VOCABLE.T~P")) << "a leftover alternative is deleted first";
-    EXPECT_EQ(directory.readFile("VOCABLE.TMP"), "kept");
+    directory.writeFile("vocable.tmp", "kept");
+    EXPECT_EQ(temporaryPath("TM~"), here / "VOCABLE.TM~") << "TMP is taken whatever its case";
+    directory.writeFile("Vocable.T~p", "left over");
+    EXPECT_EQ(temporaryPath("T~P"), here / "Vocable.T~p");
+    EXPECT_FALSE(directory.exists("Vocable.T~p")) << "a leftover alternative is deleted first";
+    EXPECT_EQ(directory.readFile("vocable.tmp"), "kept");
 
     data::dataFileName = "SUB\\ENGLISH.DAT";
     std::filesystem::create_directory(directory.path() / "SUB");
-    EXPECT_EQ(data::temporaryFileName("TM~"), "SUB\\ENGLISH.TMP");
+    directory.writeFile("SUB/ENGLISH.DAT", "");
+    EXPECT_EQ(temporaryPath("TM~"), here / "SUB" / "ENGLISH.TMP");
 }
 
 TEST_F(FileRewriteTest, AFailedWriteOfTheTemporaryFileLeavesTheDataFileAsItWas) {
@@ -122,7 +131,7 @@ TEST_F(FileRewriteTest, AFailedWriteOfTheTemporaryFileLeavesTheDataFileAsItWas) 
         for (long k = 2000; k >= 1; --k) order.push_back(k);
         int raised = 0;
         try {
-            data::rewriteDataFile(order, 2000 * RECORD, "VOCABLE.TMP", data::SECOND_FILE);
+            data::rewriteDataFile(order, 2000 * RECORD, "TM~", data::SECOND_FILE);
         } catch (const ConditionRaised& condition) {
             raised = condition.number;
         }
@@ -136,7 +145,7 @@ TEST_F(FileRewriteTest, AFailedRenameLeavesTheDataFileAsItWasAndTheNewFileUnderT
     const std::string old = numberedRecords(1, 3);
     openFile(old);
     platform::injectFault(platform::FaultSite::RENAME, platform::ERROR_PERMISSION_DENIED);
-    EXPECT_THROW(data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "VOCABLE.TMP", data::SECOND_FILE), ConditionRaised);
+    EXPECT_THROW(data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "TM~", data::SECOND_FILE), ConditionRaised);
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), old);
     EXPECT_EQ(directory.readFile("VOCABLE.TMP"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
 }
@@ -167,13 +176,13 @@ TEST_F(FileRewriteTest, AFailedSyncIsRetriedByWritingTheNewFileAgain) {
     static int raised = 0;
     raised = 0;
     platform::installConditionHandler([](int number) { raised = number; });  // the user retries
-    data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "VOCABLE.TMP", data::SECOND_FILE);
+    data::rewriteDataFile({3, 2, 1}, 3 * RECORD, "TM~", data::SECOND_FILE);
     EXPECT_EQ(raised, platform::ERROR_DISK_MEDIA);
     using platform::FaultSite;
-    // The temporary file's directory entry, the write, the failed sync, the same
-    // write again, its sync, and the directory after the replace.
-    const std::vector<FaultSite> expected{FaultSite::SYNC, FaultSite::WRITE, FaultSite::SYNC,
-                                          FaultSite::WRITE, FaultSite::SYNC, FaultSite::SYNC};
+    // The write, the failed sync, the same write again, its sync, and the directory
+    // after the replace.
+    const std::vector<FaultSite> expected{FaultSite::WRITE, FaultSite::SYNC, FaultSite::WRITE, FaultSite::SYNC,
+                                          FaultSite::SYNC};
     EXPECT_EQ(writesAndSyncs(), expected);
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), recordOf(old, 3) + recordOf(old, 2) + recordOf(old, 1));
 }

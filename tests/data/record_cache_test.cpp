@@ -112,7 +112,7 @@ TEST_F(RecordCacheTest, FileShortenedByAnotherProcessIsReadAsItIsNow) {
 
 TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
     directory.writeFile("VOCABLE.TMP", recordBytes(1, "sorted", "", "", ""));
-    platform::replaceFile("VOCABLE.TMP", "VOCABLE.DAT");
+    platform::replaceFile(platform::Replacement{"VOCABLE.DAT", "VOCABLE.TMP"});
     platform::closeFile(data::DATA_FILE);
     data::openDataFile();
     EXPECT_EQ(data::recordCount(), 1);

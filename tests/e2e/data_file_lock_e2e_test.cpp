@@ -122,7 +122,7 @@ TEST(TwoTrainers, EveryNameOfAHeldFileIsRefusedToASecondTrainerAndToAnImport) {
     if (HasFatalFailure()) return;
 
     const OtherName names[] = {{"", "LINK.DAT"},     {"", "HARD.DAT"},
-                               {"", "VIA/DICT.DAT"}, {"", "via\\VIA\\link.dat"},
+                               {"", "VIA/DICT.DAT"}, {"", "VIA/VIA/link.dat"},
                                {"real", (at / "DICT.DAT").string()}};
     for (const OtherName& other : names) {
         SCOPED_TRACE(other.name);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "faults/fault_sessions.h"
@@ -47,21 +48,26 @@ public:
 
     std::string screenAtFailure;  // empty while no failure was answered
     std::string screenAtStop;     // where the run stopped after the answer
+    std::string watched;          // a text to look for on the screen after an answer
+    bool watchedShown = false;    // it showed while the program waited for a key
 
     void show(const platform::ScreenModel& screen) override { script_.show(screen); }
     std::optional<platform::KeyPress> pollKey() override {
         if (failureToAnswer()) return answer();
         if (stopped()) return std::nullopt;
+        lookForWatched();
         return script_.pollKey();
     }
     platform::KeyPress waitKey() override {
         if (failureToAnswer()) return answer();
         if (stopped()) stopRun();
+        lookForWatched();
         return script_.waitKey();
     }
     void waitForInput(double seconds) override {
         if (failureToAnswer()) return;
         if (stopped()) stopRun();
+        lookForWatched();
         script_.waitForInput(seconds);
     }
     bool takeTrappedEscape() override { return !failureToAnswer() && !stopped() && script_.takeTrappedEscape(); }
@@ -81,6 +87,9 @@ private:
         ++answered_;
         screenAtFailure = screenText();
         return platform::KeyPress{" ", false};
+    }
+    void lookForWatched() {
+        if (answered_ > 0 && !watched.empty() && screenText().find(watched) != std::string::npos) watchedShown = true;
     }
     [[noreturn]] void stopRun() {
         screenAtStop = screenText();
@@ -172,7 +181,11 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
                 }
             }
             expectDataFileKept(kind, program.directory);
-            EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
+            // A failure after the change is in the file does not abandon the task:
+            // the run stops in it, once the change has been reported.
+            if (recovery.completes || host.screenAtStop.find(kind.successText) == std::string::npos) {
+                EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT);
+            }
             if (recovery.completes) {
                 EXPECT_EQ(file, kind.result);
             } else {
@@ -183,6 +196,66 @@ TEST_P(FaultSweep, EveryFailingOperationIsReportedAndLeavesAWholeFile) {
     }
     std::cout << "[ faults   ] " << kind.name << ": " << operations << " fault points, each answered "
               << std::size(RECOVERIES) << " ways, " << secondsSince(start) << " s" << std::endl;
+}
+
+// The step that follows the change of the activities that replace or append to a
+// file: the directory sync after the rename, or the sync of the copied records.
+struct AfterChangeRow {
+    const char* session;
+    platform::FaultSite arming;  // the change is in the file from the first operation of this site on
+};
+
+const AfterChangeRow AFTER_CHANGE_ROWS[] = {
+    {"DeleteAVocable", platform::FaultSite::RENAME},
+    {"SortWriteBack", platform::FaultSite::RENAME},
+    {"CopyAVocable", platform::FaultSite::WRITE},
+    {"OutputCopyIntoAnExistingFile", platform::FaultSite::WRITE},
+};
+
+const SessionKind& sessionNamed(const std::string& name) {
+    for (const SessionKind& kind : fault_tests::sessionKinds())
+        if (kind.name == name) return kind;
+    throw std::invalid_argument(name);
+}
+
+// The disk is full for the sync after the change: once, or every time from then on.
+platform::FaultSite armingSite;
+bool armed = false;
+bool failEverySync = false;
+bool failedOnce = false;
+
+void failTheSyncAfterTheChange(platform::FaultSite site) {
+    if (site == armingSite) armed = true;
+    if (!armed || site != platform::FaultSite::SYNC || (failedOnce && !failEverySync)) return;
+    failedOnce = true;
+    platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_FULL);
+}
+
+TEST(FaultSweepAfterTheChange, AFullDiskThereIsShownAndTheChangeReportedMadeOnce) {
+    for (const AfterChangeRow& row : AFTER_CHANGE_ROWS) {
+        const SessionKind& kind = sessionNamed(row.session);
+        for (bool persistent : {false, true}) {
+            SCOPED_TRACE(std::string(row.session) + (persistent ? ", the disk stays full" : ", the disk full once"));
+            ProgramRun program;
+            fault_tests::prepareFiles(program.directory, kind);
+            fault_tests::scriptSession(program.host, kind);
+            AnsweringHost host(program.host, false);
+            host.watched = kind.successText;
+            armingSite = row.arming;
+            armed = false;
+            failEverySync = persistent;
+            failedOnce = false;
+            platform::observeSeam(failTheSyncAfterTheChange);
+            runOn(host);
+            ASSERT_FALSE(host.screenAtFailure.empty());
+            EXPECT_EQ(rowOf(host.screenAtFailure, 22).substr(3, 72),
+                      "   DISK FULL  !  >>>>>>>>  change diskette >>>>>>>    Any key to resume ");
+            EXPECT_TRUE(host.watchedShown) << "the change is reported made after the message";
+            EXPECT_EQ(program.directory.readFile(kind.file), kind.result) << "and it is made once";
+            expectDataFileKept(kind, program.directory);
+            EXPECT_EQ(program.text(22, 30, 37), MAIN_MENU_PROMPT) << "the session goes on to its end";
+        }
+    }
 }
 
 // Runs the session in a child that kills itself as file operation `point` begins;

@@ -145,7 +145,7 @@ TEST_F(DiskTest, ReplaceRenamesOverTheTargetAndRenameRefusesAnExistingOne) {
     directory.writeFile("NEW.TMP", "new");
     directory.writeFile("OLD.DAT", "old");
     EXPECT_EQ(conditionOf([] { platform::renameFile("NEW.TMP", "OLD.DAT"); }), platform::ERROR_FILE_ALREADY_EXISTS);
-    platform::replaceFile("NEW.TMP", "OLD.DAT");
+    platform::replaceFile(platform::Replacement{"OLD.DAT", "NEW.TMP"});
     EXPECT_EQ(directory.readFile("OLD.DAT"), "new");
     EXPECT_FALSE(directory.exists("NEW.TMP"));
 }
@@ -229,18 +229,29 @@ TEST_F(DiskTest, ARetryAfterAFailedSyncWritesAgainWhatTheSyncMayHaveLost) {
     EXPECT_EQ(directory.readFile("A.DAT").size(), 2 * platform::RECORD_LENGTH);
 }
 
+// A receiver of conditions after the change that notes each and has the step run again.
+std::vector<int> retriedAfterChange;
+platform::AfterChange retryAfterChange(int number) {
+    retriedAfterChange.push_back(number);
+    return platform::AfterChange::RETRY;
+}
+
 TEST_F(DiskTest, AFailedDirectorySyncRaisesAndItsRetryMakesTheChangeDurable) {
     retried.clear();
+    retriedAfterChange.clear();
     platform::installConditionHandler(retryEveryCondition);
+    platform::installAfterChangeHandler(retryAfterChange);
     platform::logFileOperations();
     platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
     platform::openFile(1, "NEW.DAT");  // created, its directory entry not durable, taken back, made again
     EXPECT_TRUE(directory.exists("NEW.DAT"));
     directory.writeFile("NEW.TMP", "new");
     platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
-    platform::replaceFile("NEW.TMP", "OLD.DAT");  // renamed once, synced twice
+    platform::replaceFile(platform::Replacement{"OLD.DAT", "NEW.TMP"});  // renamed once, synced twice
+    platform::installAfterChangeHandler(nullptr);
     EXPECT_EQ(directory.readFile("OLD.DAT"), "new");
-    EXPECT_EQ(retried, (std::vector<int>{platform::ERROR_DISK_MEDIA, platform::ERROR_DISK_MEDIA}));
+    EXPECT_EQ(retried, std::vector<int>{platform::ERROR_DISK_MEDIA});
+    EXPECT_EQ(retriedAfterChange, std::vector<int>{platform::ERROR_DISK_MEDIA}) << "the rename is not undone";
     EXPECT_EQ(platform::fileOperationLog(),
               (std::vector<FileOperation>{{FaultSite::OPEN, 0}, {FaultSite::SYNC, 0}, {FaultSite::OPEN, 0},
                                           {FaultSite::SYNC, 0}, {FaultSite::RENAME, 0}, {FaultSite::SYNC, 0},

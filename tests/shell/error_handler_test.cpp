@@ -136,6 +136,29 @@ TEST_F(ErrorHandlerTest, DriveNotReadyTakesOnlyCOrA) {
     EXPECT_EQ(handle(71), Recovery::RESTART);
 }
 
+TEST_F(ErrorHandlerTest, AConditionAfterTheChangeShowsItsMessageAndNeverAbandonsTheTask) {
+    struct AfterChangeCase {
+        int number;
+        const char* key;
+        platform::AfterChange answer;
+    };
+    // Conditions that would restart or leave for the main menu have the step run again.
+    const AfterChangeCase cases[] = {
+        {61, "k", platform::AfterChange::RETRY}, {76, "k", platform::AfterChange::RETRY},
+        {6, "k", platform::AfterChange::RETRY},  {5, "k", platform::AfterChange::RETRY},
+        {70, "k", platform::AfterChange::RETRY}, {72, "c", platform::AfterChange::RETRY},
+        {72, "a", platform::AfterChange::GIVE_UP},
+    };
+    int count = 0;
+    for (const AfterChangeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " answered " + c.key);
+        host.type(c.key);
+        EXPECT_EQ(shell::handleErrorAfterChange(c.number), c.answer);
+        EXPECT_EQ(shell::errorCount, ++count);
+    }
+    EXPECT_EQ(text(22, 4, 72), "   Drive/Disk not ready !  <A> to ABORT - <C> to CONTINUE   Your input: ");
+}
+
 TEST_F(ErrorHandlerTest, EscAtTheMessageActsOnlyAfterTheRecoveryHasBegun) {
     host.pressEscape();
     host.type("C");
