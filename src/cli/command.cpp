@@ -132,13 +132,15 @@ std::string dataFileArgument(const std::string& given) {
     return toCodePage(directory).text + name;
 }
 
-void complain(int stream, const std::string& message) {
+void tell(int stream, const std::string& line) {
     try {
         ConditionsEndCommand guard("standard error");
-        platform::writeStream(stream, std::string(PROGRAM) + ": " + message + "\n");
+        platform::writeStream(stream, line + "\n");
     } catch (const CommandFailure&) {
         // Standard error itself failed: there is nobody left to tell.
     }
 }
+
+void complain(int stream, const std::string& message) { tell(stream, std::string(PROGRAM) + ": " + message); }
 
 }  // namespace cli

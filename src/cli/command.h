@@ -49,6 +49,8 @@ std::string conditionText(int number);
 // and shows the corrected path; case does not count.
 std::string dataFileArgument(const std::string& given);
 
+// Writes a line and its line end to the stream; a failing stream is not reported.
+void tell(int stream, const std::string& line);
 // Writes "lingotraxer: message" and a line end to the stream.
 void complain(int stream, const std::string& message);
 

@@ -228,8 +228,8 @@ void reportDone(const ImportRequest& request, const ImportPlan& plan, const std:
         complain(streams.error, input + ": " + counted(plan.transliterated, "line") + " changed by transliteration");
     const long added = static_cast<long>(plan.block.size()) / data::RECORD_SIZE;
     if (!request.quiet)
-        complain(streams.error, "imported " + counted(added, "vocable") + " into " + dataFile + " (now " +
-                                    std::to_string(before + added) + ")");
+        tell(streams.error, "imported " + std::to_string(added) + " vocables into " + dataFile + " (now " +
+                                std::to_string(before + added) + ")");
 }
 
 }  // namespace

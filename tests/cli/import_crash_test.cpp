@@ -178,7 +178,8 @@ TEST(VocableImport, AnImportWhoseDurabilityCannotBeConfirmedIsReportedMade) {
     ::close(error);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(directory.readFile("errors"),
-              "lingotraxer: VOCABLE.DAT: Disk full while making the import durable; the vocables are imported\n");
+              "lingotraxer: VOCABLE.DAT: Disk full while making the import durable; the vocables are imported\n"
+              "imported 1 vocables into VOCABLE.DAT (now 2)\n");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"),
               recordBytes(1, "eins", "", "one", "") + recordBytes(1, "zwei", "", "two", ""));
 }

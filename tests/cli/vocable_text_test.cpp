@@ -88,7 +88,7 @@ TEST(VocableImport, ExportedTextsComeBackByteIdentical) {
         const CommandResult imported =
             runCommand({"import", "--format", format, "--into", std::string(format) + ".dat", "words.txt"});
         EXPECT_EQ(imported.status, 0);
-        EXPECT_EQ(imported.error, std::string("lingotraxer: imported 4 vocables into ") +
+        EXPECT_EQ(imported.error, std::string("imported 4 vocables into ") +
                                       (std::string(format) == "tsv" ? "TSV.DAT" : "CSV.DAT") + " (now 4)\n");
         EXPECT_EQ(directory.readFile(std::string(format) == "tsv" ? "TSV.DAT" : "CSV.DAT"), fixture());
     }
@@ -187,7 +187,7 @@ TEST(VocableImport, SkipDuplicatesLeavesOutLinesWhoseTwoVocablesARecordHas) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.error,
               "lingotraxer: in.tsv: 2 duplicate lines left out\n"
-              "lingotraxer: imported 3 vocables into VOCABLE.DAT (now 5)\n");
+              "imported 3 vocables into VOCABLE.DAT (now 5)\n");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before + recordBytes(1, "Haus", "", "home", "") +
                                                      recordBytes(1, "haus", "", "house", "") +
                                                      recordBytes(1, "Baum", "", "tree", ""));

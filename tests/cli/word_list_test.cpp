@@ -163,7 +163,7 @@ struct ImportCase {
 };
 
 TEST(VocableImport, RealListsComeInAsTheirTextSays) {
-    const std::string done = "lingotraxer: imported 1 vocable into VOCABLE.DAT (now 1)\n";
+    const std::string done = "imported 1 vocables into VOCABLE.DAT (now 1)\n";
     const ImportCase cases[] = {
         {"entities", {}, "#html:true\n&Auml;rger\t&szlig;&amp;&eacute;\n", recordBytes(1, "\x8Erger", "", "\xE1&\x82", ""),
          ""},
@@ -216,7 +216,7 @@ TEST(VocableImport, SkipInvalidImportsTheGoodLinesAndListsTheOthers) {
               "in.tsv:2: vocable 1 is longer than 30 characters\n"
               "in.tsv:4: 3 fields, but 2, 4 or 5 are read\n"
               "lingotraxer: in.tsv: 2 faulty lines skipped, 2 vocables imported\n"
-              "lingotraxer: imported 2 vocables into VOCABLE.DAT (now 3)\n");
+              "imported 2 vocables into VOCABLE.DAT (now 3)\n");
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"),
               before + recordBytes(1, "Haus", "", "house", "") + recordBytes(1, "Baum", "", "tree", ""));
 
@@ -269,7 +269,7 @@ TEST(CommandLinePaths, DirectoriesAreTakenAsGivenAndOnlyTheFileNameFollowsTheRul
         {{"export", "lessons/v1.2/a.dat"}, 0, ""},
         {{"export", "lessons/../W.DAT"}, 0, ""},
         {{"import", "--into", "lessons/v1.2/NEW.DAT", "in.tsv"}, 0,
-         "lingotraxer: imported 1 vocable into lessons/v1.2/NEW.DAT (now 1)\n"},
+         "imported 1 vocables into lessons/v1.2/NEW.DAT (now 1)\n"},
         {{"export", "lessons/v1.2/verylongname.dat"}, 2,
          "lingotraxer: lessons/v1.2/verylongname.dat: File name has been corrected to <lessons/v1.2/VERYLONG.DAT>; "
          "give that name to use it\n"},

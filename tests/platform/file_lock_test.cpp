@@ -86,7 +86,7 @@ TEST_F(FileLockTest, TheLockMovesToAFinishedFileRenamedOverTheLockedOne) {
     directory.writeFile("VOCABLE.DAT", "old");
     directory.writeFile("VOCABLE.TMP", "new");
     ASSERT_EQ(platform::lockDataFile("VOCABLE.DAT"), LockOutcome::LOCKED);
-    platform::replaceFile("VOCABLE.TMP", "VOCABLE.DAT");
+    platform::replaceFile(platform::Replacement{platform::hostPath("VOCABLE.DAT"), platform::hostPath("VOCABLE.TMP")});
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), "new");
     EXPECT_FALSE(ForeignLock("VOCABLE.DAT").lock());
     EXPECT_EQ(platform::lockDataFile("VOCABLE.DAT"), LockOutcome::LOCKED);
