@@ -1,6 +1,6 @@
 // Main menu item 4: the search screen, the language keys, the search text and the
-// B/I question, the hits at the beginning and within (case of a-z only, inner
-// blanks, accented letters), all vocables for an empty text, no hits, another
+// B/I question, the hits at the beginning and within (either case of a-z and of
+// the accented letters, inner blanks), all vocables for an empty text, no hits, another
 // search, an empty file and a file too large for the hit list.
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ TEST(SearchVocables, HitsInFileOrder) {
         {"1", "FoR", "i", {1, 2, 3, 4, 5, 6}},        // also "before" and "Comfort"
         {"1", "to be", "I", {7, 8}},                  // not "to  be"
         {"1", "to be", "b", {7}},
-        {"1", "\x84rger", "I", {10}},                 // a lower-case umlaut is not folded
-        {"1", "\x8E", "B", {11}},
+        {"1", "\x84rger", "I", {10, 11}},             // an umlaut in either case
+        {"1", "\x8E", "B", {10, 11}},
         {"2", "word1", "B", {1, 10, 11, 12}},
         {"2", "1", "I", {1, 10, 11, 12}},
         {"1", std::string(31, 'f'), "B", {}},
@@ -165,6 +165,39 @@ TEST(SearchVocables, HitsInFileOrder) {
         EXPECT_EQ(shownEntries(program), c.hits) << c.typed << " " << c.mode;
         EXPECT_EQ(program.text(1, 24, 32), " LIST of the " + std::to_string(c.hits.size()) + " selected VOCABLES")
             << c.typed;
+    }
+}
+
+TEST(SearchVocables, AccentedLettersOfBothCasesAreOneLetterAndOthersStayApart) {
+    // The code page's accented letters that it has in both cases, lower and upper.
+    const std::vector<std::pair<int, int>> pairs = {
+        {132, 142}, {148, 153}, {129, 154}, {130, 144}, {145, 146}, {134, 143}, {164, 165}, {135, 128},
+    };
+    std::vector<Vocable> vocables;
+    for (const auto& [lower, upper] : pairs) {
+        vocables.push_back({1, std::string(1, static_cast<char>(lower)) + "ber", "", "w", ""});
+        vocables.push_back({1, std::string(1, static_cast<char>(upper)) + "BER", "", "w", ""});
+    }
+    vocables.push_back({1, "\x8A" "ber", "", "w", ""});  // e grave: no capital in the code page
+    vocables.push_back({1, "uber", "", "w", ""});         // the plain letter is another letter
+    struct Case {
+        int code;
+        std::vector<int> hits;
+    };
+    std::vector<Case> cases = {{0x8A, {17}}, {'u', {18}}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int first = static_cast<int>(2 * i + 1);
+        cases.push_back({pairs[i].first, {first, first + 1}});
+        cases.push_back({pairs[i].second, {first, first + 1}});
+    }
+    for (const Case& c : cases) {
+        ProgramRun program;
+        openSearch(program, fileOf(vocables));
+        program.host.type("1");
+        typeLine(program, std::string(1, static_cast<char>(c.code)) + "ber");
+        program.host.type("B");
+        program.run();
+        EXPECT_EQ(shownEntries(program), c.hits) << c.code;
     }
 }
 
