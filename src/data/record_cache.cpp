@@ -90,6 +90,8 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
     }
     Block& block = cache.blocks[index];
     if (!cache.loaded[index]) {
+        // A slow disk may keep the program here: what it wrote before is shown first.
+        platform::flushScreen();
         if (!block) block.reset(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
         const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));
@@ -138,6 +140,8 @@ bool stillCurrent(const FileCache& cache) {
 }  // namespace
 
 const std::uint8_t* cachedRecordBytes(int fileNumber, long k) {
+    // Every record read is a step of its own, cached or not: a pending Esc acts here.
+    platform::stepBoundary();
     if (fileNumber >= 1 && fileNumber <= platform::FILE_NUMBERS && k >= 1) {
         FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
         if (stillCurrent(cache)) return cachedBytes(cache, fileNumber, k);

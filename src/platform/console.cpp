@@ -198,6 +198,7 @@ void writeInteger(long value) { writeText(integerText(value) + " "); }
 
 void flushScreen() {
     ConsoleState& console = state();
+    if (console.host == nullptr) return;  // disk work before any console exists
     console.shownAt = host().monotonicSeconds();
     if (console.shownVersion == console.screen.version()) return;
     console.host->show(console.screen);

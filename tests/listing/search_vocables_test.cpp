@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "listing/listing_script.h"
+#include "platform/fault_injection.h"
 #include "support/program_run.h"
 
 namespace {
@@ -264,6 +265,57 @@ TEST(SearchVocables, AfterTheBrowserAndItsOutputDialogAnotherSearchIsOffered) {
     program.host.type("  NN ");  // leave the browser, no printout, no copy, the closing key
     program.run();
     EXPECT_EQ(program.text(24, 22, 38), ANOTHER_SEARCH);
+}
+
+// A slow disk: once slowed, every record read takes 10 ms of the virtual clock.
+struct SlowDisk {
+    static inline testing_support::VirtualHost* host = nullptr;
+    static inline bool slowed = false;
+    static inline int reads = 0;
+    static inline std::string shownAtRead50;  // row 22 as last shown at the 50th slow read
+    static inline std::string lastShown;
+
+    static void observe(platform::FaultSite site) {
+        if (site != platform::FaultSite::READ || !slowed) return;
+        if (++reads == 50) shownAtRead50 = lastShown;
+        host->sleepSeconds(0.01);
+    }
+    // Slows the disk of the run from the moment the next key is typed.
+    static void install(ProgramRun& program) {
+        host = &program.host;
+        slowed = false;
+        reads = 0;
+        shownAtRead50.clear();
+        lastShown.clear();
+        program.host.observeShows([](const platform::ScreenModel& shown) { lastShown = shown.rowText(22); });
+        platform::observeSeam(observe);
+        program.host.doAt([] { slowed = true; }, 0.5);
+    }
+};
+
+TEST(SearchVocables, ALongScanShowsItsWaitFirstAndEscStopsIt) {
+    const std::string pleaseWait = "      >>>>>>>> Please, wait >>>>>>       Computer searching ........         ";
+    ProgramRun program;
+    openSearch(program, numberedFile(300));
+    program.host.type("1");
+    typeLine(program, "Wort");
+    SlowDisk::install(program);
+    program.host.typeKey("B", 0.5);  // the scan takes 3 s
+    program.run();
+    EXPECT_EQ(SlowDisk::shownAtRead50.substr(1, pleaseWait.size()), pleaseWait) << "on the terminal while the scan goes on";
+    EXPECT_EQ(SlowDisk::reads, 300 + 18) << "the scan and the browser's first window";
+
+    ProgramRun stopped;
+    openSearch(stopped, numberedFile(300));
+    stopped.host.type("1");
+    typeLine(stopped, "Wort");
+    SlowDisk::install(stopped);
+    stopped.host.typeKey("B", 0.5);
+    stopped.host.pressEscape(1.0);  // a third into the scan
+    stopped.run();
+    EXPECT_TRUE(showsMainMenu(stopped));
+    EXPECT_LE(SlowDisk::reads, 101) << "the scan ends at the next record read";
+    platform::clearFaults();
 }
 
 TEST(SearchVocables, EmptyFileEndsTheActivity) {
