@@ -65,6 +65,13 @@ void askForTrappedEscape(double now) {
     if (host().takeTrappedEscape()) console.escapePending = true;
 }
 
+// The step boundary before a wait: an Esc typed while the program worked acts here,
+// before the wait, however recently the host was last asked.
+void boundaryBeforeWait() {
+    state().trapAskedAt = -std::numeric_limits<double>::infinity();
+    stepBoundary();
+}
+
 // Time has passed in a wait: the next step boundary asks the host at once.
 void afterWait() {
     ++detail::inputWaitCount;
@@ -128,6 +135,10 @@ TextInput::~TextInput() { state().textInput = outer_; }
 bool lastKeyPasted() { return state().lastKeyPasted; }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
+
+EscapeHold::EscapeHold() { holdEscape(true); }
+
+EscapeHold::~EscapeHold() { holdEscape(false); }
 
 void stepBoundary() {
     ConsoleState& console = state();
@@ -206,7 +217,7 @@ void flushScreen() {
 }
 
 std::string waitKey() {
-    stepBoundary();
+    boundaryBeforeWait();
     std::string key = waitKeyHoldingEscape();
     stepBoundary();
     return key;
@@ -230,7 +241,7 @@ std::string pollKey() {
 }
 
 void idle(double seconds) {
-    stepBoundary();
+    boundaryBeforeWait();
     flushScreen();
     host().waitForInput(seconds);
     afterWait();
@@ -275,7 +286,7 @@ struct LineEcho {
 }  // namespace
 
 TypedLine readTypedLine() {
-    stepBoundary();
+    boundaryBeforeWait();
     const TextInput typing;
     TypedLine line;
     LineEcho echo;

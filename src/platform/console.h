@@ -27,6 +27,14 @@ using EscapeAction = void (*)();
 void installEscapeTrap(EscapeAction action);
 // While held (the error handler), a pending abort waits instead of acting.
 void holdEscape(bool hold);
+// Holds a pending abort back while it lives: work that must be finished first.
+class EscapeHold {
+public:
+    EscapeHold();
+    ~EscapeHold();
+    EscapeHold(const EscapeHold&) = delete;
+    EscapeHold& operator=(const EscapeHold&) = delete;
+};
 // Acts on a pending abort unless held: the point between two steps of the program.
 // While the program works without waiting, the host is asked for a trapped Esc only
 // every few milliseconds; after every wait it is asked at once.

@@ -92,20 +92,12 @@ Recovery waitForKeys(const ErrorRow& row) {
     return row.recovery;
 }
 
-// Holds a pending Esc back while the handler runs.
-struct EscapeHold {
-    EscapeHold() { platform::holdEscape(true); }
-    ~EscapeHold() { platform::holdEscape(false); }
-    EscapeHold(const EscapeHold&) = delete;
-    EscapeHold& operator=(const EscapeHold&) = delete;
-};
-
 }  // namespace
 
 void handleError(int number) {
     Recovery recovery;
     {
-        EscapeHold hold;
+        const platform::EscapeHold hold;  // a pending Esc waits for the recovery
         ++errorCount;
         ui::clearInside(22);
         platform::locate(22, 4);

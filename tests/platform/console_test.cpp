@@ -146,6 +146,56 @@ TEST_F(ConsoleTest, WorkAtOneMomentLooksForATrappedEscOnce) {
     EXPECT_EQ(host.trapChecks() - before, 1);
 }
 
+// An Esc typed a moment before a wait, within the interval in which work does not
+// ask the host, acts before the wait: no further key is needed.
+TEST_F(ConsoleTest, EscTypedJustBeforeAWaitActsBeforeIt) {
+    const std::pair<const char*, void (*)()> waits[] = {
+        {"key", [] { platform::waitKey(); }},
+        {"line", [] { platform::readLine(); }},
+        {"idle", [] { platform::idleUntilKey(); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        VirtualHost fresh;
+        platform::installHost(&fresh);
+        platform::installEscapeTrap([] { throw EscapeActed{}; });
+        fresh.pressEscape(0.0005);
+        fresh.type("a\r");
+        platform::writeText("x");      // the host was asked just now
+        fresh.sleepSeconds(0.001);     // work: the Esc comes meanwhile
+        bool acted = false;
+        try {
+            wait();
+        } catch (const EscapeActed&) {
+            acted = true;
+        }
+        EXPECT_TRUE(acted) << name;
+        EXPECT_EQ(fresh.keysToCome() + fresh.keysWaiting(), 2u) << name << ": no key was taken";
+    }
+}
+
+// Work held back (the rewrite of a file) is finished first; then the Esc acts at once.
+TEST_F(ConsoleTest, EscDuringHeldWorkActsAtTheFirstStepAfterIt) {
+    platform::installEscapeTrap([] { throw EscapeActed{}; });
+    host.pressEscape(0.5);
+    int stepsHeld = 0;
+    bool acted = false;
+    try {
+        {
+            const platform::EscapeHold hold;
+            for (; stepsHeld < 100; ++stepsHeld) {
+                platform::writeText("x");
+                host.sleepSeconds(0.01);
+            }
+        }
+        platform::writeText("after");
+    } catch (const EscapeActed&) {
+        acted = true;
+    }
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(stepsHeld, 100);
+    EXPECT_EQ(platform::screen().rowText(2).substr(20, 5), "     ") << "nothing written after the hold";
+}
+
 // Busy work that never waits, and a polling loop paced by silent tones: the Esc
 // acts a few milliseconds after it came at the latest.
 TEST_F(ConsoleTest, TrappedEscActsWithinMillisecondsInWorkAndInAPollingLoop) {

@@ -35,6 +35,9 @@ public:
     std::optional<KeyPress> next(bool settled);
     // True when bytes wait that are the start of a sequence not yet decided.
     bool undecided() const { return !pending_.empty(); }
+    // True when the bytes not yet decided begin with an Esc outside a paste: a lone
+    // Esc, or the start of a sequence.
+    bool escapeUndecided() const { return !inPaste_ && !pending_.empty() && pending_[0] == '\x1b'; }
 
 private:
     // Outcome of looking at the bytes at the front: a key, a number of bytes to
