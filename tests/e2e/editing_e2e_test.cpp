@@ -114,12 +114,8 @@ TEST(TerminalEditing, ACharacterOutsideTheCodePageRingsTheBellWithSoundOff) {
     TerminalSession terminal;
     e2e::reachMainMenu(terminal);
     if (HasFatalFailure()) return;
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
+    e2e::turnSoundOffInUtilities(terminal);
+    if (HasFatalFailure()) return;
     terminal.send("8");
     ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
     e2e::openEntryFormFromMainMenu(terminal);

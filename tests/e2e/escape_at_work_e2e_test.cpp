@@ -22,16 +22,6 @@ void writeVocables(const std::filesystem::path& directory, int count) {
     std::ofstream(directory / "VOCABLE.DAT", std::ios::binary) << bytes;
 }
 
-// Utilities item 6 turns the sweeps off, so that no tone gives the program time.
-void turnSoundOff(TerminalSession& terminal) {
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
-}
-
 // The deletion's action answered "D" with an Esc in the same moment: the program
 // goes on to the main menu by itself, with no further key.
 TEST(TerminalEscape, EscTypedWithTheDeletionKeyLeadsToTheMainMenuWithoutAnotherKey) {
@@ -39,7 +29,7 @@ TEST(TerminalEscape, EscTypedWithTheDeletionKeyLeadsToTheMainMenuWithoutAnotherK
     writeVocables(terminal.directory(), 5);
     e2e::reachMainMenu(terminal);
     if (HasFatalFailure()) return;
-    turnSoundOff(terminal);
+    e2e::turnSoundOffInUtilities(terminal);  // no sweep gives the program time
     if (HasFatalFailure()) return;
     terminal.send("1");
     ASSERT_TRUE(terminal.waitForText(16, 11, "ENTER FILE NAME of new DATA FILE  [<ENTER> to QUIT] :"));
