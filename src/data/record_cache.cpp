@@ -90,8 +90,6 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
     }
     Block& block = cache.blocks[index];
     if (!cache.loaded[index]) {
-        // A slow disk may keep the program here: what it wrote before is shown first.
-        platform::flushScreen();
         if (!block) block.reset(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
         const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));

@@ -197,6 +197,7 @@ SearchEnd searchOnce() {
     const MatchMode mode = chooseMatchMode(searchText);
     platform::showCursor(false);
     ui::writeAt(22, 2, PLEASE_WAIT);
+    platform::flushScreen();  // on the terminal before the scan, however slow the disk
     collectHits(language, searchText, mode, hits);
     if (hits.n == 0) showNoMatches();
     ui::soundUp();

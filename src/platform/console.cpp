@@ -65,13 +65,6 @@ void askForTrappedEscape(double now) {
     if (host().takeTrappedEscape()) console.escapePending = true;
 }
 
-// The step boundary before a wait: an Esc typed while the program worked acts here,
-// before the wait, however recently the host was last asked.
-void boundaryBeforeWait() {
-    state().trapAskedAt = -std::numeric_limits<double>::infinity();
-    stepBoundary();
-}
-
 // Time has passed in a wait: the next step boundary asks the host at once.
 void afterWait() {
     ++detail::inputWaitCount;
@@ -209,7 +202,6 @@ void writeInteger(long value) { writeText(integerText(value) + " "); }
 
 void flushScreen() {
     ConsoleState& console = state();
-    if (console.host == nullptr) return;  // disk work before any console exists
     console.shownAt = host().monotonicSeconds();
     if (console.shownVersion == console.screen.version()) return;
     console.host->show(console.screen);
@@ -217,7 +209,7 @@ void flushScreen() {
 }
 
 std::string waitKey() {
-    boundaryBeforeWait();
+    stepBoundary();
     std::string key = waitKeyHoldingEscape();
     stepBoundary();
     return key;
@@ -241,7 +233,7 @@ std::string pollKey() {
 }
 
 void idle(double seconds) {
-    boundaryBeforeWait();
+    stepBoundary();
     flushScreen();
     host().waitForInput(seconds);
     afterWait();
@@ -286,7 +278,7 @@ struct LineEcho {
 }  // namespace
 
 TypedLine readTypedLine() {
-    boundaryBeforeWait();
+    stepBoundary();
     const TextInput typing;
     TypedLine line;
     LineEcho echo;

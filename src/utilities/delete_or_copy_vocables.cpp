@@ -233,6 +233,7 @@ void copyVocable() {
 
 void deleteVocable(long current) {
     platform::writeText(WORKING);
+    platform::flushScreen();  // on the terminal while the file is rewritten
     {
         // The rewrite is finished whatever comes; an Esc meanwhile acts right after it.
         const platform::EscapeHold hold;

@@ -146,33 +146,6 @@ TEST_F(ConsoleTest, WorkAtOneMomentLooksForATrappedEscOnce) {
     EXPECT_EQ(host.trapChecks() - before, 1);
 }
 
-// An Esc typed a moment before a wait, within the interval in which work does not
-// ask the host, acts before the wait: no further key is needed.
-TEST_F(ConsoleTest, EscTypedJustBeforeAWaitActsBeforeIt) {
-    const std::pair<const char*, void (*)()> waits[] = {
-        {"key", [] { platform::waitKey(); }},
-        {"line", [] { platform::readLine(); }},
-        {"idle", [] { platform::idleUntilKey(); }},
-    };
-    for (const auto& [name, wait] : waits) {
-        VirtualHost fresh;
-        platform::installHost(&fresh);
-        platform::installEscapeTrap([] { throw EscapeActed{}; });
-        fresh.pressEscape(0.0005);
-        fresh.type("a\r");
-        platform::writeText("x");      // the host was asked just now
-        fresh.sleepSeconds(0.001);     // work: the Esc comes meanwhile
-        bool acted = false;
-        try {
-            wait();
-        } catch (const EscapeActed&) {
-            acted = true;
-        }
-        EXPECT_TRUE(acted) << name;
-        EXPECT_EQ(fresh.keysToCome() + fresh.keysWaiting(), 2u) << name << ": no key was taken";
-    }
-}
-
 // Work held back (the rewrite of a file) is finished first; then the Esc acts at once.
 TEST_F(ConsoleTest, EscDuringHeldWorkActsAtTheFirstStepAfterIt) {
     platform::installEscapeTrap([] { throw EscapeActed{}; });
