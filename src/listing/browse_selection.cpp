@@ -24,13 +24,18 @@ std::string starMessage(int before, const char* words, int after) {
     return " " + std::string(before, '*') + words + std::string(after, '*') + " ";
 }
 
-// The browser of a selection in the colour scheme as it is now.
-BrowserLook selectionLook(int n) {
+const std::string END_OF_LISTING = starMessage(27, " End of listing ", 33);
+const std::string TOP_OF_LIST_PAGED = starMessage(33, " Top of List ", 30);
+const std::string TOP_OF_LIST = starMessage(31, " Top of List ", 32);
+const std::string END_OF_LIST_JUMPED = starMessage(32, " End of List ", 31);
+const std::string END_OF_LIST = starMessage(31, " End of List ", 32);
+
+// The browser of a selection under its title, in the colour scheme as it is now.
+BrowserLook selectionLook(const std::string& title) {
     // The two red messages have replacement pairs in the black-and-white scheme.
     const int red = ui::isBlackAndWhite() ? ui::black : ui::red;
-    const std::string topOfList = starMessage(31, " Top of List ", 32);
     BrowserLook look;
-    look.title = " LIST of the" + platform::integerText(n) + " selected VOCABLES ";
+    look.title = title;
     look.titleColumn = 24;
     look.fillForeground = ui::black;
     look.fillBackground = ui::white;
@@ -40,12 +45,12 @@ BrowserLook selectionLook(int n) {
     look.legendForeground = ui::bright + ui::brown;
     look.legendBackground = ui::black;
     look.messageRowBackground = ui::white;
-    look.pageDownAtEnd = {starMessage(27, " End of listing ", 33), red, ui::white};
-    look.pageUpAtTop = {starMessage(33, " Top of List ", 30), ui::white, red};
-    look.home = {topOfList, ui::bright + ui::white, ui::green};
-    look.end = {starMessage(32, " End of List ", 31), ui::bright + ui::green, ui::black};
-    look.upAtTop = {topOfList, ui::bright + ui::magenta, ui::black};
-    look.downAtEnd = {starMessage(31, " End of List ", 32), ui::blue, ui::white};
+    look.pageDownAtEnd = {END_OF_LISTING, red, ui::white};
+    look.pageUpAtTop = {TOP_OF_LIST_PAGED, ui::white, red};
+    look.home = {TOP_OF_LIST, ui::bright + ui::white, ui::green};
+    look.end = {END_OF_LIST_JUMPED, ui::bright + ui::green, ui::black};
+    look.upAtTop = {TOP_OF_LIST, ui::bright + ui::magenta, ui::black};
+    look.downAtEnd = {END_OF_LIST, ui::blue, ui::white};
     look.altDSweeps = {ui::soundDown, ui::soundUp, ui::soundDown};
     return look;
 }
@@ -53,7 +58,8 @@ BrowserLook selectionLook(int n) {
 }  // namespace
 
 void browseSelection(const SelectionList& list) {
-    browsePaged([&list] { return selectionLook(list.n); }, list.n,
+    const std::string title = " LIST of the" + platform::integerText(list.n) + " selected VOCABLES ";
+    browsePaged([&title] { return selectionLook(title); }, list.n,
                 [&list](long i) { return list.at(static_cast<int>(i)); });
     platform::setColours(ui::bright + ui::red, ui::black);
     ui::writeAt(22, 2, LISTING_DONE);

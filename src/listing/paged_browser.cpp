@@ -3,6 +3,8 @@
 // colours and end rules taken from its look.
 #include "listing/paged_browser.h"
 
+#include <string>
+
 #include "data/vocable_record.h"
 #include "platform/console.h"
 #include "ui/screen_kit.h"

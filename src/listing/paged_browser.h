@@ -6,25 +6,26 @@
 
 #include <array>
 #include <functional>
-#include <string>
+#include <string_view>
 
 namespace listing {
 
 // A row-23 message and its colours.
 struct BrowserMessage {
-    std::string text;
+    std::string_view text;
     int foreground = 0;
     int background = 0;
 };
 
 // Everything in which one browser differs from the other, made from the colour
-// scheme as it is at the moment the browser sets its colours.
+// scheme as it is at the moment the browser sets its colours. The texts it names
+// live as long as the browser runs.
 struct BrowserLook {
-    std::string title;  // on the frame's top row
+    std::string_view title;  // on the frame's top row
     int titleColumn = 1;
     int fillForeground = 0, fillBackground = 0;    // rows 1 to 24
     int entryForeground = 0, entryBackground = 0;  // the window's rows
-    std::string legend;                            // the keys, on row 22
+    std::string_view legend;                       // the keys, on row 22
     int legendForeground = 0, legendBackground = 0;
     int messageRowBackground = 0;  // row 23 is cleared on it before an extended key acts
     BrowserMessage pageDownAtEnd, pageUpAtTop, home, end, upAtTop, downAtEnd;

@@ -137,6 +137,20 @@ constexpr std::array<char, 256> CASE_FOLDING = makeCaseFolding();
 // A character as the search compares it: upper case where the code page has both.
 char caseFolded(char ch) { return CASE_FOLDING[static_cast<unsigned char>(ch)]; }
 
+// A padded field as the search compares it. A field of plain ASCII, the usual one,
+// takes a single pass that the compiler turns into vector code; only a field that
+// holds a code above 127 is looked up in the table as well.
+void foldField(std::string_view field, std::array<char, data::FIELD_WIDTH>& folded) {
+    unsigned char codes = 0;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const char ch = field[i];
+        folded[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        codes |= static_cast<unsigned char>(ch);
+    }
+    if ((codes & 0x80U) != 0)
+        for (char& ch : folded) ch = caseFolded(ch);
+}
+
 // True when the text stands in the field at the position. Fields are 30 characters,
 // so a plain loop beats the library's search, which calls out for every candidate.
 bool standsAt(std::string_view field, std::size_t position, std::string_view text) {
@@ -215,7 +229,7 @@ void collectHits(int language, const std::string& searchText, MatchMode mode, Se
     for (long k = 1; k <= count; ++k) {
         data::readRecord(k);
         const auto& field = language == 1 ? data::record.vocable1 : data::record.vocable2;
-        std::transform(field.begin(), field.end(), folded.begin(), caseFolded);
+        foldField(std::string_view(field.data(), field.size()), folded);
         if (matches(std::string_view(folded.data(), folded.size()), wanted, mode)) appendEntry(hits, k);
     }
 }

@@ -39,6 +39,15 @@ public:
 // While the program works without waiting, the host is asked for a trapped Esc only
 // every few milliseconds; after every wait it is asked at once.
 void stepBoundary();
+// The step boundary of work done in very many small steps (records read from
+// memory): only every 64th call passes the whole boundary, so that the others cost
+// a count and no look at the clock. Inline, as it is passed on every record read.
+namespace detail {
+extern unsigned smallSteps;
+}
+inline void smallStepBoundary() {
+    if ((++detail::smallSteps & 63U) == 0) stepBoundary();
+}
 // Counts the times the program asked for input (a wait or a look for a key): work
 // done between two counts is one operation of the user's. Read on every record
 // read, so inline.

@@ -311,10 +311,11 @@ TEST(SearchVocables, ALongScanShowsItsWaitFirstAndEscStopsIt) {
     typeLine(stopped, "Wort");
     SlowDisk::install(stopped);
     stopped.host.typeKey("B", 0.5);
-    stopped.host.pressEscape(1.0);  // a third into the scan
+    stopped.host.pressEscape(0.5);  // a sixth into the scan, at the 50th read
     stopped.run();
     EXPECT_TRUE(showsMainMenu(stopped));
-    EXPECT_LE(SlowDisk::reads, 101) << "the scan ends at the next record read";
+    // The clock is looked at every 64 reads from memory.
+    EXPECT_LE(SlowDisk::reads, 50 + 64) << "the scan ends a few reads after the Esc";
     platform::clearFaults();
 }
 
