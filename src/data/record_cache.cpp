@@ -90,6 +90,7 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
     }
     Block& block = cache.blocks[index];
     if (!cache.loaded[index]) {
+        platform::stepBoundary();  // a read from the disk is a step of its own
         if (!block) block.reset(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
         const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));
@@ -105,6 +106,7 @@ std::array<std::uint8_t, RECORD_SIZE> direct{};  // a record read past the cache
 
 // A record read from the file itself; zeros beyond its end.
 const std::uint8_t* readUncached(int fileNumber, long k) {
+    platform::stepBoundary();  // a read from the disk is a step of its own
     direct.fill(0);
     platform::readFileBytes(fileNumber, static_cast<std::int64_t>(k - 1) * RECORD_SIZE, direct.data(), direct.size());
     return direct.data();
@@ -138,12 +140,15 @@ bool stillCurrent(const FileCache& cache) {
 }  // namespace
 
 const std::uint8_t* cachedRecordBytes(int fileNumber, long k) {
+    // Every record read is a step of its own, cached or not: a pending Esc acts here.
+    platform::smallStepBoundary();
     if (fileNumber >= 1 && fileNumber <= platform::FILE_NUMBERS && k >= 1) {
         FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
         if (stillCurrent(cache)) return cachedBytes(cache, fileNumber, k);
     }
     const std::uint64_t change = changeOf(fileNumber);
     if (change == 0 || k < 1) {
+        platform::stepBoundary();
         platform::readFileRecord(fileNumber, k, direct.data());  // raises as a read does
         return direct.data();
     }

@@ -63,15 +63,15 @@ void showStatus() {
     writeLabelled(6, 60, " Status =", data::record.status);
 }
 
-// The background of the points counter and the right message: red, or black
-// where red is light grey.
-int rightBackground() { return ui::red == 7 ? ui::black : ui::red; }
+// The background of the points counter and the right message: red, or black in
+// the black-and-white scheme, where red is light grey.
+int rightBackground() { return ui::isBlackAndWhite() ? ui::black : ui::red; }
 
 void drawHeader(const TestRun& run, long number) {
     platform::setColours(ui::bright + ui::red, ui::blue);
     ui::writeAt(3, 33, "VOCABLE TESTING");
     writeLabelled(6, 33, "Vocable #", number);
-    platform::setColours(ui::red == 7 ? ui::black : ui::red, ui::white);
+    platform::setColours(ui::isBlackAndWhite() ? ui::black : ui::red, ui::white);
     writeLabelled(6, 60, " Status =", data::record.status);
     platform::setColours(ui::blue, ui::white);
     writeLabelled(4, 10, " Test #", run.testNumber);
@@ -223,7 +223,7 @@ QuestionSides questionSidesFor(TestDirection direction) {
     sides.answerAffix = data::paddedField(first ? r.affix2 : r.affix1);
     // Each language keeps its colours on whichever side it stands; the black-and-white
     // scheme shows both as light grey on black.
-    const bool mono = ui::brown == 7;
+    const bool mono = ui::isBlackAndWhite();
     const int language1Foreground = mono ? 7 : ui::white;
     const int language1Background = mono ? 0 : ui::cyan;
     const int language2Foreground = mono ? 7 : ui::brown;

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/vocable_record.h"
 #include "listing/browse_selection.h"
@@ -116,6 +117,40 @@ MatchMode chooseMatchMode(const std::string& searchText) {
     }
 }
 
+// The letters the search takes as one in either case: a to z, and the code page's
+// accented letters that it has in both cases (ae, oe, ue, e acute, ae ligature, a ring,
+// n tilde, c cedilla), each lower-case code with its upper-case one.
+constexpr std::pair<unsigned char, unsigned char> ACCENTED_CASES[] = {
+    {132, 142}, {148, 153}, {129, 154}, {130, 144}, {145, 146}, {134, 143}, {164, 165}, {135, 128},
+};
+
+constexpr std::array<char, 256> makeCaseFolding() {
+    std::array<char, 256> folding{};
+    for (int code = 0; code < 256; ++code) folding[static_cast<std::size_t>(code)] = static_cast<char>(code);
+    for (int code = 'a'; code <= 'z'; ++code) folding[static_cast<std::size_t>(code)] = static_cast<char>(code - 'a' + 'A');
+    for (const auto& [lower, upper] : ACCENTED_CASES) folding[lower] = static_cast<char>(upper);
+    return folding;
+}
+
+constexpr std::array<char, 256> CASE_FOLDING = makeCaseFolding();
+
+// A character as the search compares it: upper case where the code page has both.
+char caseFolded(char ch) { return CASE_FOLDING[static_cast<unsigned char>(ch)]; }
+
+// A padded field as the search compares it. A field of plain ASCII, the usual one,
+// takes a single pass that the compiler turns into vector code; only a field that
+// holds a code above 127 is looked up in the table as well.
+void foldField(std::string_view field, std::array<char, data::FIELD_WIDTH>& folded) {
+    unsigned char codes = 0;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const char ch = field[i];
+        folded[i] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        codes |= static_cast<unsigned char>(ch);
+    }
+    if ((codes & 0x80U) != 0)
+        for (char& ch : folded) ch = caseFolded(ch);
+}
+
 // True when the text stands in the field at the position. Fields are 30 characters,
 // so a plain loop beats the library's search, which calls out for every candidate.
 bool standsAt(std::string_view field, std::size_t position, std::string_view text) {
@@ -176,6 +211,7 @@ SearchEnd searchOnce() {
     const MatchMode mode = chooseMatchMode(searchText);
     platform::showCursor(false);
     ui::writeAt(22, 2, PLEASE_WAIT);
+    platform::flushScreen();  // on the terminal before the scan, however slow the disk
     collectHits(language, searchText, mode, hits);
     if (hits.n == 0) showNoMatches();
     ui::soundUp();
@@ -187,13 +223,14 @@ SearchEnd searchOnce() {
 
 void collectHits(int language, const std::string& searchText, MatchMode mode, SelectionList& hits) {
     const long count = data::recordCount();
-    std::array<char, data::FIELD_WIDTH> upper{};  // the padded field, a-z upper-cased
+    std::string wanted = searchText;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), caseFolded);
+    std::array<char, data::FIELD_WIDTH> folded{};  // the padded field, both cases alike
     for (long k = 1; k <= count; ++k) {
         data::readRecord(k);
         const auto& field = language == 1 ? data::record.vocable1 : data::record.vocable2;
-        std::transform(field.begin(), field.end(), upper.begin(),
-                       [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
-        if (matches(std::string_view(upper.data(), upper.size()), searchText, mode)) appendEntry(hits, k);
+        foldField(std::string_view(field.data(), field.size()), folded);
+        if (matches(std::string_view(folded.data(), folded.size()), wanted, mode)) appendEntry(hits, k);
     }
 }
 

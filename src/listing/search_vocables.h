@@ -1,6 +1,6 @@
 // The search: every vocable whose text in the chosen language begins with or
-// contains a typed text (letters a to z in either case), listed in file order in
-// the browser and offered to the output dialog.
+// contains a typed text (a letter in either case, accented ones too), listed in
+// file order in the browser and offered to the output dialog.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ enum class MatchMode { AT_BEGINNING, WITHIN, ALL };
 void searchVocables();
 
 // Appends to `hits`, in file order, the number of every record of the data file
-// whose vocable in `language` (1 or 2) matches the upper-cased search text.
+// whose vocable in `language` (1 or 2) matches the search text, case aside.
 void collectHits(int language, const std::string& searchText, MatchMode mode, SelectionList& hits);
 
 }  // namespace listing

@@ -35,6 +35,7 @@ struct ConsoleState {
 // Times the program has asked for input. It only ever grows, across runs too, so
 // that a count remembered in one run never matches a count of the next.
 std::uint64_t detail::inputWaitCount = 0;
+unsigned detail::smallSteps = 0;
 
 namespace {
 
@@ -128,6 +129,10 @@ TextInput::~TextInput() { state().textInput = outer_; }
 bool lastKeyPasted() { return state().lastKeyPasted; }
 
 void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
+
+EscapeHold::EscapeHold() { holdEscape(true); }
+
+EscapeHold::~EscapeHold() { holdEscape(false); }
 
 void stepBoundary() {
     ConsoleState& console = state();

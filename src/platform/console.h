@@ -27,10 +27,27 @@ using EscapeAction = void (*)();
 void installEscapeTrap(EscapeAction action);
 // While held (the error handler), a pending abort waits instead of acting.
 void holdEscape(bool hold);
+// Holds a pending abort back while it lives: work that must be finished first.
+class EscapeHold {
+public:
+    EscapeHold();
+    ~EscapeHold();
+    EscapeHold(const EscapeHold&) = delete;
+    EscapeHold& operator=(const EscapeHold&) = delete;
+};
 // Acts on a pending abort unless held: the point between two steps of the program.
 // While the program works without waiting, the host is asked for a trapped Esc only
 // every few milliseconds; after every wait it is asked at once.
 void stepBoundary();
+// The step boundary of work done in very many small steps (records read from
+// memory): only every 64th call passes the whole boundary, so that the others cost
+// a count and no look at the clock. Inline, as it is passed on every record read.
+namespace detail {
+extern unsigned smallSteps;
+}
+inline void smallStepBoundary() {
+    if ((++detail::smallSteps & 63U) == 0) stepBoundary();
+}
 // Counts the times the program asked for input (a wait or a look for a key): work
 // done between two counts is one operation of the user's. Read on every record
 // read, so inline.

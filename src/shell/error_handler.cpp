@@ -92,18 +92,10 @@ Recovery waitForKeys(const ErrorRow& row) {
     return row.recovery;
 }
 
-// Holds a pending Esc back while the handler runs.
-struct EscapeHold {
-    EscapeHold() { platform::holdEscape(true); }
-    ~EscapeHold() { platform::holdEscape(false); }
-    EscapeHold(const EscapeHold&) = delete;
-    EscapeHold& operator=(const EscapeHold&) = delete;
-};
-
 // Counts the condition, shows its message and waits for its keys: the recovery that
 // its row and the keys give.
 Recovery showCondition(int number) {
-    EscapeHold hold;
+    const platform::EscapeHold hold;  // a pending Esc waits for the recovery
     ++errorCount;
     ui::clearInside(22);
     platform::locate(22, 4);

@@ -48,7 +48,7 @@ void drawTitleBox() {
 void drawItems() {
     platform::setColours(ui::brightWhite, ui::blue);
     for (int item = 0; item < 5; ++item) ui::writeAt(MENU_ITEMS[item].row, 10, MENU_ITEMS[item].text);
-    if (ui::magenta == 7)
+    if (ui::isBlackAndWhite())
         platform::setColours(ui::brightWhite, ui::black);
     else
         platform::setColours(ui::brightWhite, ui::magenta);

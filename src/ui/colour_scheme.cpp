@@ -33,4 +33,6 @@ void setColourScheme(int mode) {
     colourMode = colour ? 1 : 0;
 }
 
+bool isBlackAndWhite() { return colourMode == 0; }
+
 }  // namespace ui

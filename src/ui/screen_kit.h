@@ -22,6 +22,9 @@ extern int brightWhite;
 extern int blink;
 // 1 for the colour scheme, 0 for the black-and-white scheme.
 extern int colourMode;
+// True in the black-and-white scheme, where screens use their replacement pairs
+// for colours that would become unreadable.
+bool isBlackAndWhite();
 // 1 when the sound effects play.
 extern int soundOn;
 

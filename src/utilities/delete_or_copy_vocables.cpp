@@ -253,7 +253,12 @@ void copyVocable() {
 
 void deleteVocable(long current) {
     platform::writeText(WORKING);
-    deleteRecord(current);
+    platform::flushScreen();  // on the terminal while the file is rewritten
+    {
+        // The rewrite is finished whatever comes; an Esc meanwhile acts right after it.
+        const platform::EscapeHold hold;
+        deleteRecord(current);
+    }
     platform::locate(18, 10);
     ui::soundUp();
     platform::writeText("  ***********  Vocable #");

@@ -71,18 +71,19 @@ TEST(TerminalEditing, PastedLinesAreTypingThatNeverEndsTheFieldOrAnswers) {
     TerminalSession terminal;
     openEntryForm(terminal);
     if (HasFatalFailure()) return;
-    terminal.send(pasted("Katze\ndie\ncat\nthe\nyes"));
-    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes             "));
+    // A line break is one blank, a run of them too (a line end of CR LF, an empty line).
+    terminal.send(pasted("Katze\ndie\r\ncat\n\nthe\ryes"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katze die cat the yes         "));
     terminal.settle();
     EXPECT_EQ(terminal.cursor().row, 10);  // still in field 1
-    EXPECT_EQ(terminal.cursor().column, 47);
+    EXPECT_EQ(terminal.cursor().column, 51);
     EXPECT_EQ(terminal.text(12, 30, 30), std::string(30, ' '));
     EXPECT_NE(terminal.text(21, 22, 26), "Input correct  (Yes/No)  ?");
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
 
     // A tab is a blank, and a paste is cut at the field's end.
     terminal.send(pasted("\t12345678901234567890"));
-    ASSERT_TRUE(terminal.waitForText(10, 30, "Katzediecattheyes 123456789012"));
+    ASSERT_TRUE(terminal.waitForText(10, 30, "Katze die cat the yes 12345678"));
     terminal.settle();
     EXPECT_EQ(terminal.cursor().row, 10);
     EXPECT_EQ(fileBytes(terminal.directory() / "VOCABLE.DAT"), "");
@@ -113,12 +114,8 @@ TEST(TerminalEditing, ACharacterOutsideTheCodePageRingsTheBellWithSoundOff) {
     TerminalSession terminal;
     e2e::reachMainMenu(terminal);
     if (HasFatalFailure()) return;
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
-    terminal.send("6");
-    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
-    terminal.send(" ");
-    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
+    e2e::turnSoundOffInUtilities(terminal);
+    if (HasFatalFailure()) return;
     terminal.send("8");
     ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
     e2e::openEntryFormFromMainMenu(terminal);

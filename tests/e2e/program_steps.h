@@ -43,6 +43,16 @@ inline void quitFromMainMenu(TerminalSession& terminal) {
     EXPECT_EQ(ending->exitCode, 0);
 }
 
+// From the main menu to the utilities menu, its item 6 turning the sweeps off.
+inline void turnSoundOffInUtilities(TerminalSession& terminal) {
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND OFF"));
+    terminal.send("6");
+    ASSERT_TRUE(terminal.waitForText(16, 5, "SOUND has been turned OFF"));
+    terminal.send(" ");
+    ASSERT_TRUE(terminal.waitForText(15, 5, "Turn SOUND ON"));
+}
+
 // The normal screen, a visible cursor and the line discipline are back.
 inline void expectRestored(const TerminalSession& terminal) {
     EXPECT_FALSE(terminal.alternateScreen());

@@ -1,6 +1,6 @@
 // Main menu item 4: the search screen, the language keys, the search text and the
-// B/I question, the hits at the beginning and within (case of a-z only, inner
-// blanks, accented letters), all vocables for an empty text, no hits, another
+// B/I question, the hits at the beginning and within (either case of a-z and of
+// the accented letters, inner blanks), all vocables for an empty text, no hits, another
 // search, an empty file and a file too large for the hit list.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "listing/listing_script.h"
+#include "platform/fault_injection.h"
 #include "support/program_run.h"
 
 namespace {
@@ -145,8 +146,8 @@ TEST(SearchVocables, HitsInFileOrder) {
         {"1", "FoR", "i", {1, 2, 3, 4, 5, 6}},        // also "before" and "Comfort"
         {"1", "to be", "I", {7, 8}},                  // not "to  be"
         {"1", "to be", "b", {7}},
-        {"1", "\x84rger", "I", {10}},                 // a lower-case umlaut is not folded
-        {"1", "\x8E", "B", {11}},
+        {"1", "\x84rger", "I", {10, 11}},             // an umlaut in either case
+        {"1", "\x8E", "B", {10, 11}},
         {"2", "word1", "B", {1, 10, 11, 12}},
         {"2", "1", "I", {1, 10, 11, 12}},
         {"1", std::string(31, 'f'), "B", {}},
@@ -165,6 +166,39 @@ TEST(SearchVocables, HitsInFileOrder) {
         EXPECT_EQ(shownEntries(program), c.hits) << c.typed << " " << c.mode;
         EXPECT_EQ(program.text(1, 24, 32), " LIST of the " + std::to_string(c.hits.size()) + " selected VOCABLES")
             << c.typed;
+    }
+}
+
+TEST(SearchVocables, AccentedLettersOfBothCasesAreOneLetterAndOthersStayApart) {
+    // The code page's accented letters that it has in both cases, lower and upper.
+    const std::vector<std::pair<int, int>> pairs = {
+        {132, 142}, {148, 153}, {129, 154}, {130, 144}, {145, 146}, {134, 143}, {164, 165}, {135, 128},
+    };
+    std::vector<Vocable> vocables;
+    for (const auto& [lower, upper] : pairs) {
+        vocables.push_back({1, std::string(1, static_cast<char>(lower)) + "ber", "", "w", ""});
+        vocables.push_back({1, std::string(1, static_cast<char>(upper)) + "BER", "", "w", ""});
+    }
+    vocables.push_back({1, "\x8A" "ber", "", "w", ""});  // e grave: no capital in the code page
+    vocables.push_back({1, "uber", "", "w", ""});         // the plain letter is another letter
+    struct Case {
+        int code;
+        std::vector<int> hits;
+    };
+    std::vector<Case> cases = {{0x8A, {17}}, {'u', {18}}};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int first = static_cast<int>(2 * i + 1);
+        cases.push_back({pairs[i].first, {first, first + 1}});
+        cases.push_back({pairs[i].second, {first, first + 1}});
+    }
+    for (const Case& c : cases) {
+        ProgramRun program;
+        openSearch(program, fileOf(vocables));
+        program.host.type("1");
+        typeLine(program, std::string(1, static_cast<char>(c.code)) + "ber");
+        program.host.type("B");
+        program.run();
+        EXPECT_EQ(shownEntries(program), c.hits) << c.code;
     }
 }
 
@@ -231,6 +265,58 @@ TEST(SearchVocables, AfterTheBrowserAndItsOutputDialogAnotherSearchIsOffered) {
     program.host.type("  NN ");  // leave the browser, no printout, no copy, the closing key
     program.run();
     EXPECT_EQ(program.text(24, 22, 38), ANOTHER_SEARCH);
+}
+
+// A slow disk: once slowed, every record read takes 10 ms of the virtual clock.
+struct SlowDisk {
+    static inline testing_support::VirtualHost* host = nullptr;
+    static inline bool slowed = false;
+    static inline int reads = 0;
+    static inline std::string shownAtRead50;  // row 22 as last shown at the 50th slow read
+    static inline std::string lastShown;
+
+    static void observe(platform::FaultSite site) {
+        if (site != platform::FaultSite::READ || !slowed) return;
+        if (++reads == 50) shownAtRead50 = lastShown;
+        host->sleepSeconds(0.01);
+    }
+    // Slows the disk of the run from the moment the next key is typed.
+    static void install(ProgramRun& program) {
+        host = &program.host;
+        slowed = false;
+        reads = 0;
+        shownAtRead50.clear();
+        lastShown.clear();
+        program.host.observeShows([](const platform::ScreenModel& shown) { lastShown = shown.rowText(22); });
+        platform::observeSeam(observe);
+        program.host.doAt([] { slowed = true; }, 0.5);
+    }
+};
+
+TEST(SearchVocables, ALongScanShowsItsWaitFirstAndEscStopsIt) {
+    const std::string pleaseWait = "      >>>>>>>> Please, wait >>>>>>       Computer searching ........         ";
+    ProgramRun program;
+    openSearch(program, numberedFile(300));
+    program.host.type("1");
+    typeLine(program, "Wort");
+    SlowDisk::install(program);
+    program.host.typeKey("B", 0.5);  // the scan takes 3 s
+    program.run();
+    EXPECT_EQ(SlowDisk::shownAtRead50.substr(1, pleaseWait.size()), pleaseWait) << "on the terminal while the scan goes on";
+    EXPECT_EQ(SlowDisk::reads, 300 + 18) << "the scan and the browser's first window";
+
+    ProgramRun stopped;
+    openSearch(stopped, numberedFile(300));
+    stopped.host.type("1");
+    typeLine(stopped, "Wort");
+    SlowDisk::install(stopped);
+    stopped.host.typeKey("B", 0.5);
+    stopped.host.pressEscape(0.5);  // a sixth into the scan, at the 50th read
+    stopped.run();
+    EXPECT_TRUE(showsMainMenu(stopped));
+    // The clock is looked at every 64 reads from memory.
+    EXPECT_LE(SlowDisk::reads, 50 + 64) << "the scan ends a few reads after the Esc";
+    platform::clearFaults();
 }
 
 TEST(SearchVocables, EmptyFileEndsTheActivity) {

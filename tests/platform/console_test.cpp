@@ -146,6 +146,29 @@ TEST_F(ConsoleTest, WorkAtOneMomentLooksForATrappedEscOnce) {
     EXPECT_EQ(host.trapChecks() - before, 1);
 }
 
+// Work held back (the rewrite of a file) is finished first; then the Esc acts at once.
+TEST_F(ConsoleTest, EscDuringHeldWorkActsAtTheFirstStepAfterIt) {
+    platform::installEscapeTrap([] { throw EscapeActed{}; });
+    host.pressEscape(0.5);
+    int stepsHeld = 0;
+    bool acted = false;
+    try {
+        {
+            const platform::EscapeHold hold;
+            for (; stepsHeld < 100; ++stepsHeld) {
+                platform::writeText("x");
+                host.sleepSeconds(0.01);
+            }
+        }
+        platform::writeText("after");
+    } catch (const EscapeActed&) {
+        acted = true;
+    }
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(stepsHeld, 100);
+    EXPECT_EQ(platform::screen().rowText(2).substr(20, 5), "     ") << "nothing written after the hold";
+}
+
 // Busy work that never waits, and a polling loop paced by silent tones: the Esc
 // acts a few milliseconds after it came at the latest.
 TEST_F(ConsoleTest, TrappedEscActsWithinMillisecondsInWorkAndInAPollingLoop) {

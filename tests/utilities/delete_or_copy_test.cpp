@@ -15,6 +15,7 @@
 #include "platform/conditions.h"
 #include "platform/fault_injection.h"
 #include "support/program_run.h"
+#include "ui/screen_kit.h"
 #include "utilities/utility_script.h"
 
 namespace {
@@ -298,6 +299,32 @@ TEST(DeleteOrCopy, DeletionMovesTheLastVocableIntoTheGap) {
         EXPECT_FALSE(program.directory.exists("VOCABLE.TMP"));
         EXPECT_FALSE(program.directory.exists("VOCABLE.T~P"));
         EXPECT_EQ(filesIn(program), (std::vector<std::string>{"COPY.DAT", "VOCABLE.DAT"}));
+    }
+}
+
+// The rewrite of a deletion takes a second: the data file is replaced slowly.
+testing_support::VirtualHost* slowHost = nullptr;
+void slowReplace(platform::FaultSite site) {
+    if (site == platform::FaultSite::RENAME && slowHost != nullptr) slowHost->sleepSeconds(1.0);
+}
+
+TEST(DeleteOrCopy, EscDuringTheRewriteActsRightAfterIt) {
+    for (const int sound : {1, 0}) {
+        ProgramRun program;
+        openVocableLoop(program, 5);
+        typeLine(program, "2");
+        program.host.doAt([&] {
+            ui::soundOn = sound;
+            slowHost = &program.host;
+            platform::observeSeam(slowReplace);
+        }, 0.5);
+        program.host.typeKey("d", 0.5);
+        program.host.pressEscape(0.5);  // while the file is being replaced
+        program.run();
+        EXPECT_EQ(program.directory.readFile("VOCABLE.DAT"), fileWithout(2, 5)) << "the rewrite is finished";
+        EXPECT_EQ(program.text(22, 30, 37), " Your choice ( 1 - 7 ) ............. ") << "at once, without a key";
+        EXPECT_EQ(program.host.keysToCome(), 0u);
+        slowHost = nullptr;
     }
 }
 

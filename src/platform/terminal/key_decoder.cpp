@@ -229,6 +229,9 @@ std::optional<KeyPress> KeyDecoder::next(bool settled) {
         if (!step.key) continue;
         if (!inPaste_) return step.key;
         if (step.key->refused && std::exchange(refusedInPaste_, true)) continue;
+        // A run of line breaks is one blank between the lines it joins.
+        const bool lineBreak = step.lineBreak;
+        if (std::exchange(afterLineBreak_, lineBreak) && lineBreak) continue;
         step.key->pasted = true;
         return step.key;
     }
@@ -241,13 +244,16 @@ bool KeyDecoder::takePasteMarker() {
     pending_.erase(0, marker.size());
     inPaste_ = !inPaste_;
     refusedInPaste_ = false;
+    afterLineBreak_ = false;
     return true;
 }
 
 KeyDecoder::Step KeyDecoder::decodePasted(bool settled) const {
     const char first = pending_[0];
     if (first == '\t') return {1, ordinaryKey(' ')};
-    // Line ends, Esc and every other control byte are nothing inside a paste.
+    // A line break is a blank, so that the words of two lines stay apart.
+    if (first == '\r' || first == '\n') return {1, ordinaryKey(' '), true};
+    // Esc and every other control byte are nothing inside a paste.
     if (static_cast<unsigned char>(first) < 0x20 || first == '\x7f') return {1, std::nullopt};
     return decodeCharacter(settled);
 }

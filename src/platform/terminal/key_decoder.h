@@ -3,7 +3,8 @@
 // UTF-8 characters of code page 437 as their code (composed with a combining mark
 // where the code page has the letter precomposed), and a lone Esc as a trapped Esc.
 // A character the code page lacks is a refused key. Text between the markers of a
-// bracketed paste is pasted keys: characters only, a tab as a blank, no controls.
+// bracketed paste is pasted keys: characters only, a tab as a blank, a run of line
+// breaks as one blank, no other controls.
 #pragma once
 
 #include <optional>
@@ -34,6 +35,9 @@ public:
     std::optional<KeyPress> next(bool settled);
     // True when bytes wait that are the start of a sequence not yet decided.
     bool undecided() const { return !pending_.empty(); }
+    // True when the bytes not yet decided begin with an Esc outside a paste: a lone
+    // Esc, or the start of a sequence.
+    bool escapeUndecided() const { return !inPaste_ && !pending_.empty() && pending_[0] == '\x1b'; }
 
 private:
     // Outcome of looking at the bytes at the front: a key, a number of bytes to
@@ -41,6 +45,7 @@ private:
     struct Step {
         std::size_t length = 0;  // bytes taken; 0 means more are needed
         std::optional<KeyPress> key;
+        bool lineBreak = false;  // the blank a pasted line break stands for
     };
 
     // The key at the front of the pending bytes, by their first byte.
@@ -62,6 +67,7 @@ private:
     std::string pending_;  // bytes fed and not yet decoded
     bool inPaste_ = false;
     bool refusedInPaste_ = false;  // a paste signals one refused character at most
+    bool afterLineBreak_ = false;  // the paste's last key was the blank of a line break
 };
 
 }  // namespace platform

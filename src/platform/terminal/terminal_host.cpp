@@ -86,6 +86,7 @@ void TerminalHost::waitForInput(double seconds) { waitUntil(monotonicSeconds() +
 
 bool TerminalHost::takeTrappedEscape() {
     pollInput(0.0);
+    settleEscape();
     const auto escape = std::find_if(keys_.begin(), keys_.end(), [](const KeyPress& key) { return key.trappedEscape; });
     if (escape == keys_.end()) return false;
     keys_.erase(escape);
@@ -132,6 +133,18 @@ bool TerminalHost::waitUntil(double deadline) {
         // An undecided Esc is decided when its pause has passed.
         if (decoder_.undecided()) wait = std::min(wait, std::max(0.0, lastInputAt_ + ESCAPE_DELAY - now));
         pollInput(wait == FOREVER ? -1.0 : wait);
+    }
+}
+
+void TerminalHost::settleEscape() {
+    for (;;) {
+        if (!decoder_.escapeUndecided()) return;
+        const double left = lastInputAt_ + ESCAPE_DELAY - monotonicSeconds();
+        if (left <= 0.0) {
+            decodeKeys();
+            return;
+        }
+        pollInput(left);
     }
 }
 

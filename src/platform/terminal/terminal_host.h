@@ -46,6 +46,9 @@ private:
     // Waits up to `seconds` (negative: without end) for input or a terminal event,
     // then takes in whatever came.
     void pollInput(double seconds);
+    // Waits out the pause that tells an Esc read last from the start of a sequence,
+    // so that an Esc typed while the program worked is known as one now.
+    void settleEscape();
     // Waits until a key is queued or the deadline has passed; true for a key.
     bool waitUntil(double deadline);
     // Reads the bytes that are waiting; a hang-up ends the program.

@@ -88,7 +88,12 @@ const Case CASES[] = {
     {"a mark does not join a control key", "\r\xcc\x88", {"13", "REFUSED"}},
     {"the ohm and angstrom signs are omega and A with ring", "\xe2\x84\xa6\xe2\x84\xab", {"234", "143"}},
     {"a paste is pasted characters without controls, a tab a blank",
-     "x\x1b[200~Ka\r\n\x1b\x7f\x03" "b\tc\x1b[201~y", {"120", "p75", "p97", "p98", "p32", "p99", "121"}},
+     "x\x1b[200~Ka\x1b\x7f\x03" "b\tc\x1b[201~y", {"120", "p75", "p97", "p98", "p32", "p99", "121"}},
+    {"a line break in a paste is a blank", "\x1b[200~erste Zeile\nzweite\x1b[201~",
+     {"p101", "p114", "p115", "p116", "p101", "p32", "p90", "p101", "p105", "p108", "p101", "p32", "p122", "p119",
+      "p101", "p105", "p116", "p101"}},
+    {"a run of line breaks is one blank, also with controls in it",
+     "\x1b[200~a\r\n\n\r\x03\nb\n\tc\r\x1b[201~\r", {"p97", "p32", "p98", "p32", "p32", "p99", "p32", "13"}},
     {"a paste composes and refuses once", "\x1b[200~a\xcc\x88\xe2\x82\xac\xe2\x82\xac" "b\x1b[201~\xe2\x82\xac",
      {"p132", "p REFUSED", "p98", "REFUSED"}},
     {"Esc, keys and sequences inside a paste are text", "\x1b[200~\x1b[Aq\x1b\x1b[201~", {"p91", "p65", "p113"}},
@@ -142,9 +147,9 @@ TEST(KeyDecoder, LoneEscIsDecidedOnlyWhenTheInputHasSettled) {
 
 TEST(KeyDecoder, PasteSplitAcrossReadsStaysOnePaste) {
     // Terminals deliver a long paste in pieces: a marker, a character or a letter
-    // and its mark may be cut apart.
-    const std::string paste = "\x1b[200~Ba\xcc\x88r\r\x1b[201~!";
-    const std::vector<std::string> expected = {"p66", "p132", "p114", "33"};
+    // and its mark, or a run of line breaks, may be cut apart.
+    const std::string paste = "\x1b[200~Ba\xcc\x88r\r\n\nx\x1b[201~!";
+    const std::vector<std::string> expected = {"p66", "p132", "p114", "p32", "p120", "33"};
     for (std::size_t cut = 1; cut < paste.size(); ++cut) {
         KeyDecoder decoder;
         std::vector<std::string> keys;
