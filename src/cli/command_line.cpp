@@ -182,7 +182,7 @@ void checkOpens(const std::string& dataFile) {
     platform::releaseDataFile(file);
 }
 
-int runTrainer(const std::string& dataFile) {
+int runTrainer(const std::string& dataFile, const Streams& streams) {
     if (dataFile != data::DEFAULT_DATA_FILE) checkOpens(dataFile);
     std::string problem;
     std::unique_ptr<platform::TerminalHost> terminal = platform::TerminalHost::open(problem);
@@ -191,6 +191,7 @@ int runTrainer(const std::string& dataFile) {
     const shell::RunEnd end = shell::startUp(dataFile);
     platform::installHost(nullptr);
     terminal.reset();  // the terminal is restored before anything is said on stderr
+    if (!end.notice.empty()) complain(streams.error, end.notice);
     if (!end.message.empty()) throw CommandFailure{end.status, end.message};
     return end.status;
 }
@@ -202,7 +203,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const Streams& str
     if (parsed.has("help")) return showHelp(streams);
     if (parsed.has("version")) return showVersion(streams);
     limitOperands(parsed, 1);
-    return runTrainer(dataFileOperand(parsed));
+    return runTrainer(dataFileOperand(parsed), streams);
 }
 
 }  // namespace

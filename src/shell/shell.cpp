@@ -7,6 +7,7 @@
 
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
+#include "learning/learning_journal.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -37,6 +38,7 @@ void setStartValues() {
     data::resetDataFileState();
     platform::resetDisk();
     platform::releaseDataFileLock();
+    learning::resetJournal();
     defaultFileFailed = false;
 }
 
@@ -170,18 +172,20 @@ RunEnd startUp(const std::string& runDataFile) {
         try {
             runFrom(entry);
             platform::releaseDataFileLock();
-            return RunEnd{};
+            return RunEnd{0, "", learning::journalFailure()};
         } catch (const Abandon& abandon) {
             entry = abandon.to == Recovery::RESTART ? Entry::DEFAULT_FILE : Entry::MENU_AFTER_RESET;
         } catch (const RunEnded& ended) {
             platform::closeAllFiles();
             platform::releaseDataFileLock();
-            return ended.end;
+            RunEnd end = ended.end;
+            end.notice = learning::journalFailure();
+            return end;
         }
     }
 }
 
-void endRun(int status, const std::string& message) { throw RunEnded{RunEnd{status, message}}; }
+void endRun(int status, const std::string& message) { throw RunEnded{RunEnd{status, message, ""}}; }
 
 void restartFromDefaultFile() { throw Abandon{Recovery::RESTART}; }
 
