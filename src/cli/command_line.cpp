@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/learning_stats.h"
 #include "cli/vocable_export.h"
 #include "cli/vocable_import.h"
 #include "data/vocable_record.h"
@@ -25,6 +26,7 @@ constexpr const char* USAGE =
     "Usage: lingotraxer [FILE.DAT]\n"
     "       lingotraxer export [--format tsv|csv] [--status] [FILE.DAT]\n"
     "       lingotraxer import [--format tsv|csv] [--into FILE.DAT] [--skip-duplicates] INPUT\n"
+    "       lingotraxer stats [--weeks N] [--format text|tsv] [FILE.DAT]\n"
     "       lingotraxer --help | --version\n";
 
 constexpr const char* HELP_DETAILS =
@@ -39,12 +41,18 @@ constexpr const char* HELP_DETAILS =
     "  import             append the vocables of the UTF-8 text INPUT (\"-\" for\n"
     "                     standard input) to the data file; when any line is faulty,\n"
     "                     every faulty line is reported and nothing is written\n"
+    "  stats              show the vocables of the data file by status level and,\n"
+    "                     from its journal FILE.LOG, the answers per day, per week\n"
+    "                     and the vocables answered wrong most often\n"
     "  --format tsv|csv   tab-separated text with Anki's header lines (the default),\n"
     "                     or comma-separated values quoted as RFC 4180 quotes them\n"
     "  --status           export the status level as a fifth column\n"
     "  --into FILE.DAT    the data file to import into (default VOCABLE.DAT)\n"
     "  --skip-duplicates  leave out lines whose vocable 1 and vocable 2 equal those\n"
     "                     of one vocable already in the data file\n"
+    "  --weeks N          weeks of the stats calendar, 1 to 520 (default 12)\n"
+    "  --format text|tsv  stats as text for the terminal (the default), or as\n"
+    "                     tab-separated tables\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -60,6 +68,7 @@ constexpr OptionSpec TRAINER_OPTIONS[] = {{"help", false}, {"version", false}};
 constexpr OptionSpec EXPORT_OPTIONS[] = {{"help", false}, {"format", true}, {"status", false}};
 constexpr OptionSpec IMPORT_OPTIONS[] = {
     {"help", false}, {"format", true}, {"into", true}, {"skip-duplicates", false}};
+constexpr OptionSpec STATS_OPTIONS[] = {{"help", false}, {"weeks", true}, {"format", true}};
 
 // The options given (by name, with their values) and the operands.
 struct ParsedLine {
@@ -171,6 +180,36 @@ int runImport(const std::vector<std::string>& arguments, const Streams& streams)
     return importVocables(request, streams);
 }
 
+constexpr int MOST_WEEKS = 520;
+
+int weeksOption(const ParsedLine& parsed) {
+    if (!parsed.has("weeks")) return StatsRequest{}.weeks;
+    const std::string& value = parsed.options.at("weeks");
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int weeks = digits ? std::stoi(value) : 0;
+    if (weeks < 1 || weeks > MOST_WEEKS) usageError("--weeks takes a number from 1 to 520, not '" + value + "'");
+    return weeks;
+}
+
+StatsFormat statsFormatOption(const ParsedLine& parsed) {
+    const std::string value = parsed.has("format") ? parsed.options.at("format") : "text";
+    if (value == "text") return StatsFormat::TEXT;
+    if (value == "tsv") return StatsFormat::TSV;
+    usageError("unknown format '" + value + "' (text or tsv)");
+}
+
+int runStats(const std::vector<std::string>& arguments, const Streams& streams) {
+    const ParsedLine parsed = parseArguments(arguments, 1, std::begin(STATS_OPTIONS), std::end(STATS_OPTIONS));
+    if (parsed.has("help")) return showHelp(streams);
+    limitOperands(parsed, 1);
+    StatsRequest request;
+    request.weeks = weeksOption(parsed);
+    request.format = statsFormatOption(parsed);
+    request.dataFile = dataFileOperand(parsed);
+    return showStats(request, streams);
+}
+
 // A data file named on the command line must open before the screen is taken: one
 // that cannot be opened is reported here instead of making the trainer fall back to
 // another. A file this check had to create goes again; the trainer creates it when
@@ -199,6 +238,7 @@ int runTrainer(const std::string& dataFile, const Streams& streams) {
 int runCommandLine(const std::vector<std::string>& arguments, const Streams& streams) {
     if (!arguments.empty() && arguments[0] == "export") return runExport(arguments, streams);
     if (!arguments.empty() && arguments[0] == "import") return runImport(arguments, streams);
+    if (!arguments.empty() && arguments[0] == "stats") return runStats(arguments, streams);
     const ParsedLine parsed = parseArguments(arguments, 0, std::begin(TRAINER_OPTIONS), std::end(TRAINER_OPTIONS));
     if (parsed.has("help")) return showHelp(streams);
     if (parsed.has("version")) return showVersion(streams);

@@ -25,11 +25,6 @@ void noteFailure() {
                    " could not be written: " + openJournal.problem;
 }
 
-// A vocable as the question screen shows it: its glyphs, without the blanks around.
-std::string shownText(const std::array<char, data::FIELD_WIDTH>& field) {
-    return data::trimBlanks(platform::toUtf8(data::trimmedField(field)));
-}
-
 std::string_view outcomeOf(Verdict firstTry, Verdict secondTry) {
     if (firstTry == Verdict::RIGHT) return OUTCOME_RIGHT;
     return secondTry == Verdict::RIGHT ? OUTCOME_HINTED : OUTCOME_WRONG;
@@ -44,6 +39,10 @@ void append(std::string_view line) {
 }
 
 }  // namespace
+
+std::string journalText(const std::array<char, data::FIELD_WIDTH>& field) {
+    return data::trimBlanks(platform::toUtf8(data::trimmedField(field)));
+}
 
 std::string journalName(const std::string& dataFileName) {
     std::string name = dataFileName;
@@ -71,7 +70,7 @@ void journalQuestion(TestDirection asked, Verdict firstTry, Verdict secondTry, i
     const data::VocableRecord& r = data::record;
     std::string line = platform::localTimeStamp();
     line += asked == TestDirection::LANGUAGE_2 ? "\t2\t" : "\t1\t";
-    line += shownText(r.vocable1) + "\t" + shownText(r.vocable2) + "\t";
+    line += journalText(r.vocable1) + "\t" + journalText(r.vocable2) + "\t";
     line += std::string(outcomeOf(firstTry, secondTry)) + "\t";
     line += std::to_string(statusBefore) + "\t" + std::to_string(r.status) + "\n";
     append(line);

@@ -4,9 +4,11 @@
 // run, and the first such failure is kept to be told once the program has ended.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "data/vocable_record.h"
 #include "learning/question_screen.h"
 #include "learning/test_run.h"
 
@@ -20,6 +22,10 @@ inline constexpr std::string_view JOURNAL_HEADER =
 inline constexpr std::string_view OUTCOME_RIGHT = "right";
 inline constexpr std::string_view OUTCOME_HINTED = "hinted";
 inline constexpr std::string_view OUTCOME_WRONG = "wrong";
+
+// A vocable's field as the journal writes it: the glyphs the screen shows, without
+// the blanks around them, as UTF-8.
+std::string journalText(const std::array<char, data::FIELD_WIDTH>& field);
 
 // The DOS name of a data file's journal: the same name with the extension .LOG.
 std::string journalName(const std::string& dataFileName);

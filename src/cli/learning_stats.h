@@ -1,0 +1,57 @@
+// The stats command: the data file's level picture and, from its learning journal,
+// a calendar of the answers per day, the weekly answers and first-try share, the
+// streak of days with practice and the vocables missed most often, drawn as text
+// (in colour on a terminal) or written as tab-separated tables.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "cli/command.h"
+
+namespace cli {
+
+// The two ways of printing the figures.
+enum class StatsFormat { TEXT, TSV };
+
+// What the stats command was asked for.
+struct StatsRequest {
+    int weeks = 12;                        // weeks of the calendar, the current one last
+    StatsFormat format = StatsFormat::TEXT;
+    std::string dataFile;                  // corrected DOS name
+};
+
+// Answers of one day by their outcome.
+struct DayTally {
+    long right = 0;
+    long hinted = 0;
+    long wrong = 0;
+    long answers() const { return right + hinted + wrong; }
+};
+
+// How often one vocable (vocable 1, a tab, vocable 2) was not right at the first try.
+struct Misses {
+    long wrong = 0;
+    long hinted = 0;
+};
+
+// What a journal tells: every day with answers (by day number), the misses by
+// vocable, and the lines that could not be read. The vocable keys point into the
+// journal's text, which must outlive the figures.
+struct JournalFigures {
+    std::unordered_map<long, DayTally> days;
+    std::unordered_map<std::string_view, Misses> misses;
+    long skipped = 0;
+};
+
+// Reads a journal's text; its header lines and empty lines are passed over.
+JournalFigures readJournal(std::string_view text);
+// The day number (days since 1970-01-01) of a date "YYYY-MM-DD", or -1 for a text
+// that is no such date.
+long dayNumber(std::string_view date);
+
+// Prints the figures; the exit status, or a CommandFailure.
+int showStats(const StatsRequest& request, const Streams& streams);
+
+}  // namespace cli
