@@ -21,8 +21,8 @@ std::string firstFailure;
 
 void noteFailure() {
     if (!firstFailure.empty()) return;
-    firstFailure = "the journal " + platform::toUtf8(journalName(journalOf)) + " of " + platform::toUtf8(journalOf) +
-                   " could not be written: " + openJournal.problem;
+    firstFailure = "the journal of " + platform::toUtf8(journalOf) + " could not be written: " +
+                   platform::toUtf8(journalName(journalOf)) + ": " + openJournal.problem;
 }
 
 std::string_view outcomeOf(Verdict firstTry, Verdict secondTry) {

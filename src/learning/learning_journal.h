@@ -46,8 +46,8 @@ public:
 // empty was not judged and leaves no line.
 void journalQuestion(TestDirection asked, Verdict firstTry, Verdict secondTry, int statusBefore);
 
-// Why a journal could not be written in this run of the program ("the journal
-// NAME.LOG of NAME.DAT could not be written: reason"), or an empty text.
+// Why a journal could not be written in this run of the program ("the journal of
+// NAME.DAT could not be written: NAME.LOG: reason"), or an empty text.
 std::string journalFailure();
 // Forgets the failure: a fresh run of the program.
 void resetJournal();

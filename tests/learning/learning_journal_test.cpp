@@ -121,7 +121,7 @@ TEST(LearningJournal, AJournalThatCannotBeWrittenChangesNothingAndIsToldAfterThe
         EXPECT_EQ(refused.end.status, 0);
         EXPECT_EQ(refused.end.message, "");
         EXPECT_EQ(refused.end.notice,
-                  std::string("the journal VOCABLE.LOG of VOCABLE.DAT could not be written: ") + c.reason);
+                  std::string("the journal of VOCABLE.DAT could not be written: VOCABLE.LOG: ") + c.reason);
         EXPECT_EQ(statistics, writtenStatistics);
         EXPECT_EQ(refused.directory.readFile("VOCABLE.DAT"), written.directory.readFile("VOCABLE.DAT"));
         if (std::string(c.what) != "directory") {
