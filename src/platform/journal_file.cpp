@@ -71,7 +71,10 @@ bool appendWhole(AppendFile& file, std::string_view bytes) {
     do written = ::write(file.fd, bytes.data(), bytes.size());
     while (written < 0 && errno == EINTR);
     if (written == static_cast<ssize_t>(bytes.size())) return true;
-    const int error = written < 0 ? errno : ENOSPC;
+    // A short write is followed by one for the rest, which tells why the file takes no more.
+    if (written >= 0 && ::write(file.fd, bytes.data() + written, bytes.size() - static_cast<std::size_t>(written)) >= 0)
+        errno = ENOSPC;
+    const int error = errno;
     (void)!::ftruncate(file.fd, before.st_size);  // no torn line is left behind
     return failed(file, std::strerror(error));
 }
