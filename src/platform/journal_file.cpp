@@ -36,6 +36,16 @@ int openForAppending(const std::string& path, bool& created) {
     return fd;
 }
 
+// Makes a new file's directory entry durable; 0 or the errno. The journal stays
+// outside the fault seam: its failures are no conditions of the program's.
+int syncDirectoryEntry(const std::string& path) {
+    const int fd = ::open(directoryOf(realPathOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;  // EINVAL: nothing to sync there
+    ::close(fd);
+    return error;
+}
+
 }  // namespace
 
 AppendFile openAppendFile(const std::string& dosName) {
@@ -86,9 +96,7 @@ bool closeAppendFile(AppendFile& file) {
     ::close(file.fd);
     file.fd = -1;
     if (done && file.created) {
-        int error = 0;
-        if (syncDirectoryOf(realPathOf(file.path), &error) != 0)
-            done = failed(file, error != 0 ? std::strerror(error) : "its directory could not be synced");
+        if (const int error = syncDirectoryEntry(file.path)) done = failed(file, std::strerror(error));
     }
     return done;
 }

@@ -1,7 +1,8 @@
 // Append-only text files beside a data file (the learning journal): opened without
 // following a planted symbolic link, appended one whole line per write, made durable
 // once when closed. Nothing here raises a condition: a failure is told to the caller
-// in the host's own words, as a journal that cannot be written loses only history.
+// in the host's own words, as a journal that cannot be written loses only history,
+// and no operation here passes the fault seam of the program's files.
 #pragma once
 
 #include <string>
