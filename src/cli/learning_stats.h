@@ -47,8 +47,8 @@ struct JournalFigures {
 
 // Reads a journal's text; its header lines and empty lines are passed over.
 JournalFigures readJournal(std::string_view text);
-// The day number (days since 1970-01-01) of a date "YYYY-MM-DD", or -1 for a text
-// that is no such date.
+// The day number (days since 1970-01-01) of a date "YYYY-MM-DD"; negative for a
+// text that is no such date, and for a date before 1970, which no journal holds.
 long dayNumber(std::string_view date);
 
 // Prints the figures; the exit status, or a CommandFailure.

@@ -223,6 +223,56 @@ TEST(LearningStats, ErrorsEndWithAMessageAndTheStatusOfTheirKind) {
     EXPECT_FALSE(directory.exists("VOCABLE.DAT"));
 }
 
+TEST(LearningStats, ListsOnlyTheTenVocablesMissedMostOften) {
+    TempDirectory directory;
+    std::string records;
+    std::string log = HEADER;
+    for (int k = 1; k <= 12; ++k) {  // vocable k answered wrong k times
+        const std::string n = std::to_string(k);
+        records += recordBytes(1, "Wort" + n, "", "word" + n, "");
+        log += lines("2026-12-24T10:00:00+01:00", "Wort" + n, "word" + n, "wrong", k);
+    }
+    directory.writeFile("VOCABLE.DAT", records);
+    directory.writeFile("VOCABLE.LOG", log);
+    std::string expected = "wrong\thinted\tvocable 1\tvocable 2\n";
+    for (int k = 12; k >= 3; --k) expected += std::to_string(k) + "\t0\tWort" + std::to_string(k) + "\tword" + std::to_string(k) + "\n";
+    const CommandResult result = runCommand({"stats", "--format", "tsv", "--weeks", "1"}, onTheTwentyFourth());
+    EXPECT_TRUE(result.output.ends_with("\n" + expected)) << result.output;
+}
+
+// Which lines a journal reader takes and which it skips as damaged.
+TEST(LearningStats, JournalLinesThatCannotBeReadAreSkippedAndCounted) {
+    const struct {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tright\t1\t2", true},
+        {"2024-02-29T23:59:59-11:30\t2\tHaus\thouse\twrong\t-1\t32767", true},
+        {"2026-12-24T10:00:00+01:00\t1\t\t\thinted\t1\t2", true},  // empty vocables
+        {"2023-02-29T10:00:00+01:00\t1\tHaus\thouse\tright\t1\t2", false},  // no such day
+        {"2026-13-01T10:00:00+01:00\t1\tHaus\thouse\tright\t1\t2", false},
+        {"2026-12-24 10:00:00+01:00\t1\tHaus\thouse\tright\t1\t2", false},
+        {"2026-12-24T10:00:00Z\t1\tHaus\thouse\tright\t1\t2", false},
+        {"2026-12-24T10:00:00+01:00\t3\tHaus\thouse\tright\t1\t2", false},
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tRIGHT\t1\t2", false},
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tright\tone\t2", false},
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tright\t1\t32768", false},
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tright\t1", false},
+        {"2026-12-24T10:00:00+01:00\t1\tHaus\thouse\tright\t1\t2\tmore", false},
+        {"2026-12-24T10:00", false},  // a line torn off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = HEADER + c.line + "\n\n";
+        const cli::JournalFigures figures = cli::readJournal(text);
+        EXPECT_EQ(figures.skipped, c.taken ? 0 : 1);
+        EXPECT_EQ(figures.days.size(), c.taken ? 1u : 0u);
+    }
+    EXPECT_EQ(cli::dayNumber("1970-01-01"), 0);
+    EXPECT_EQ(cli::dayNumber("2000-03-01"), 11017);
+    EXPECT_EQ(cli::dayNumber("1969-12-31"), -1) << "no journal line is older than the epoch";
+}
+
 // The calendar as a terminal of 40 columns shows it: in 256-colour shades, or in
 // plain characters when NO_COLOR is set. The bars take the terminal's width.
 TEST(LearningStats, ColoursOnlyOnATerminalWithoutNoColor) {
