@@ -90,12 +90,8 @@ TEST(CommandLine, TheTrainerStartsOnTheNamedDataFile) {
     ASSERT_TRUE(terminal.waitForText(21, 30, "Vocable Nr. 2 has been saved !"));
     terminal.send("q");
     ASSERT_TRUE(terminal.waitForText(22, 30, e2e::PROMPT));
-    terminal.send("7");
-    ASSERT_TRUE(terminal.waitForText(24, 80, "\u255d"));
-    terminal.send(" ");
-    const auto ending = terminal.waitForExit();
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->exitCode, 0);
+    e2e::quitFromMainMenu(terminal);
+    if (HasFatalFailure()) return;
     e2e::expectRestored(terminal);
 
     EXPECT_EQ(words.readFile("german.dat"), testing_support::recordBytes(1, "Haus", "das", "house", "the") +

@@ -45,12 +45,8 @@ TEST(LearningJournalEndToEnd, AJournalThatCannotBeWrittenIsToldAfterTheTerminalI
         menu = terminal.waitForText(22, 30, e2e::PROMPT, 2.0);
     }
     ASSERT_TRUE(menu);
-    terminal.send("7");
-    ASSERT_TRUE(terminal.waitForText(24, 80, "\u255d"));
-    terminal.send(" ");
-    const auto ending = terminal.waitForExit();
-    ASSERT_TRUE(ending.has_value());
-    EXPECT_EQ(ending->exitCode, 0);
+    e2e::quitFromMainMenu(terminal);
+    if (HasFatalFailure()) return;
     e2e::expectRestored(terminal);
     std::string shown;  // the rows joined, as the line may wrap
     for (int row = 1; row <= 25; ++row) shown += terminal.text(row, 1, 80);

@@ -33,6 +33,17 @@ inline void openEntryFormFromMainMenu(TerminalSession& terminal) {
     terminal.settle();
 }
 
+// Item 7 at the main menu and a key at the farewell screen: the program ends with
+// status 0.
+inline void quitFromMainMenu(TerminalSession& terminal) {
+    terminal.send("7");
+    ASSERT_TRUE(terminal.waitForText(24, 80, "\u255d"));
+    terminal.send(" ");
+    const auto ending = terminal.waitForExit();
+    ASSERT_TRUE(ending.has_value());
+    EXPECT_EQ(ending->exitCode, 0);
+}
+
 // The normal screen, a visible cursor and the line discipline are back.
 inline void expectRestored(const TerminalSession& terminal) {
     EXPECT_FALSE(terminal.alternateScreen());
