@@ -152,8 +152,10 @@ bool takeLine(std::string_view line, JournalFigures& figures, DayCursor& cursor)
     }
     ++(hinted ? tally.hinted : tally.wrong);
     // Vocable 1, its tab and vocable 2 stand together in the line.
-    Misses& misses = figures.misses[std::string_view(f[2].data(), f[2].size() + 1 + f[3].size())];
-    ++(hinted ? misses.hinted : misses.wrong);
+    const std::string_view vocables(f[2].data(), f[2].size() + 1 + f[3].size());
+    auto found = figures.misses.find(vocables);
+    if (found == figures.misses.end()) found = figures.misses.emplace(vocables, Misses{}).first;
+    ++(hinted ? found->second.hinted : found->second.wrong);
     return true;
 }
 
@@ -259,7 +261,7 @@ struct Missed {
 std::vector<Missed> mostMissed(const Figures& figures) {
     std::vector<Missed> missed;
     for (const auto& [vocables, misses] : figures.journal.misses)
-        if (figures.vocablesInFile.count(std::string(vocables)) != 0) missed.push_back(Missed{vocables, misses});
+        if (figures.vocablesInFile.count(vocables) != 0) missed.push_back(Missed{vocables, misses});
     const auto before = [](const Missed& a, const Missed& b) {
         if (a.misses.wrong != b.misses.wrong) return a.misses.wrong > b.misses.wrong;
         if (a.misses.hinted != b.misses.hinted) return a.misses.hinted > b.misses.hinted;

@@ -36,12 +36,17 @@ struct Misses {
     long hinted = 0;
 };
 
+// Looks up vocable texts without making a string of them.
+struct VocableHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // What a journal tells: every day with answers (by day number), the misses by
-// vocable, and the lines that could not be read. The vocable keys point into the
-// journal's text, which must outlive the figures.
+// vocable, and the lines that could not be read.
 struct JournalFigures {
     std::unordered_map<long, DayTally> days;
-    std::unordered_map<std::string_view, Misses> misses;
+    std::unordered_map<std::string, Misses, VocableHash, std::equal_to<>> misses;
     long skipped = 0;
 };
 

@@ -168,6 +168,9 @@ std::string readTextFile(const std::string& hostPath) {
     for (;;) {
         std::string bytes;
         const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            bytes.reserve(static_cast<std::size_t>(info.st_size));  // one buffer for a large file
         const bool read = fd >= 0 && readToEnd(fd, bytes);
         const int error = errno;
         if (fd >= 0) ::close(fd);
