@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/learning_stats.h"
 #include "cli/vocable_export.h"
 #include "cli/vocable_import.h"
 #include "data/vocable_record.h"
@@ -27,6 +28,7 @@ constexpr const char* USAGE =
     "       lingotraxer export [--format tsv|csv|anki] [--status] [FILE.DAT]\n"
     "       lingotraxer import [--format tsv|csv] [--into FILE.DAT] [--skip-duplicates]\n"
     "                          [--skip-invalid] [--transliterate] [-q] INPUT\n"
+    "       lingotraxer stats [--weeks N] [--format text|tsv] [FILE.DAT]\n"
     "       lingotraxer --help | --version\n";
 
 constexpr const char* HELP_DETAILS =
@@ -41,6 +43,9 @@ constexpr const char* HELP_DETAILS =
     "  import             append the vocables of the UTF-8 text INPUT (\"-\" for\n"
     "                     standard input) to the data file; when any line is faulty,\n"
     "                     every faulty line is reported and nothing is written\n"
+    "  stats              show the vocables of the data file by status level and,\n"
+    "                     from its journal FILE.LOG, the answers per day, per week\n"
+    "                     and the vocables answered wrong most often\n"
     "  --format tsv|csv|anki\n"
     "                     tab-separated text with header lines (the default, the\n"
     "                     lossless form), comma-separated values quoted as RFC 4180\n"
@@ -53,6 +58,9 @@ constexpr const char* HELP_DETAILS =
     "  --transliterate    replace characters code page 437 lacks where they have a\n"
     "                     transliteration (\u2019 as ', \u20ac as EUR)\n"
     "  -q, --quiet        do not tell how many vocables were imported\n"
+    "  --weeks N          weeks of the stats calendar, 1 to 520 (default 12)\n"
+    "  --format text|tsv  stats as text for the terminal (the default), or as\n"
+    "                     tab-separated tables\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -72,6 +80,7 @@ constexpr OptionSpec IMPORT_OPTIONS[] = {
     {"skip-duplicates", false},    {"skip-invalid", false},  {"transliterate", false},
     {"quiet", false, 'q'},
 };
+constexpr OptionSpec STATS_OPTIONS[] = {{"help", false, 'h'}, {"weeks", true}, {"format", true}};
 
 // The values of --format, and the commands that take each.
 struct FormatName {
@@ -205,6 +214,36 @@ int runImport(const std::vector<std::string>& arguments, const Streams& streams)
     return importVocables(request, streams);
 }
 
+constexpr int MOST_WEEKS = 520;
+
+int weeksOption(const ParsedLine& parsed) {
+    if (!parsed.has("weeks")) return StatsRequest{}.weeks;
+    const std::string& value = parsed.options.at("weeks");
+    const bool digits = !value.empty() && value.size() <= 3 &&
+                        std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int weeks = digits ? std::stoi(value) : 0;
+    if (weeks < 1 || weeks > MOST_WEEKS) usageError("--weeks takes a number from 1 to 520, not '" + platform::visibleText(value) + "'");
+    return weeks;
+}
+
+StatsFormat statsFormatOption(const ParsedLine& parsed) {
+    const std::string value = parsed.has("format") ? parsed.options.at("format") : "text";
+    if (value == "text") return StatsFormat::TEXT;
+    if (value == "tsv") return StatsFormat::TSV;
+    usageError("unknown format '" + platform::visibleText(value) + "' (text or tsv)");
+}
+
+int runStats(const std::vector<std::string>& arguments, const Streams& streams) {
+    const ParsedLine parsed = parseArguments(arguments, 1, std::begin(STATS_OPTIONS), std::end(STATS_OPTIONS));
+    if (parsed.has("help")) return showHelp(parsed, streams);
+    limitOperands(parsed, 1);
+    StatsRequest request;
+    request.weeks = weeksOption(parsed);
+    request.format = statsFormatOption(parsed);
+    request.dataFile = dataFileOperand(parsed);
+    return showStats(request, streams);
+}
+
 // A data file named on the command line must open before the screen is taken: one
 // that cannot be opened is reported here instead of making the trainer fall back to
 // another. A file this check had to create goes again; the trainer creates it when
@@ -216,7 +255,7 @@ void checkOpens(const std::string& dataFile) {
     platform::releaseDataFile(file);
 }
 
-int runTrainer(const std::string& dataFile) {
+int runTrainer(const std::string& dataFile, const Streams& streams) {
     if (dataFile != data::DEFAULT_DATA_FILE) checkOpens(dataFile);
     std::string problem;
     std::unique_ptr<platform::TerminalHost> terminal = platform::TerminalHost::open(problem);
@@ -225,6 +264,7 @@ int runTrainer(const std::string& dataFile) {
     const shell::RunEnd end = shell::startUp(dataFile);
     platform::installHost(nullptr);
     terminal.reset();  // the terminal is restored before anything is said on stderr
+    if (!end.notice.empty()) complain(streams.error, end.notice);
     if (!end.message.empty()) throw CommandFailure{end.status, end.message};
     return end.status;
 }
@@ -232,11 +272,12 @@ int runTrainer(const std::string& dataFile) {
 int runCommandLine(const std::vector<std::string>& arguments, const Streams& streams) {
     if (!arguments.empty() && arguments[0] == "export") return runExport(arguments, streams);
     if (!arguments.empty() && arguments[0] == "import") return runImport(arguments, streams);
+    if (!arguments.empty() && arguments[0] == "stats") return runStats(arguments, streams);
     const ParsedLine parsed = parseArguments(arguments, 0, std::begin(TRAINER_OPTIONS), std::end(TRAINER_OPTIONS));
     if (parsed.has("help")) return showHelp(parsed, streams);
     if (parsed.has("version")) return showVersion(parsed, streams);
     limitOperands(parsed, 1);
-    return runTrainer(dataFileOperand(parsed));
+    return runTrainer(dataFileOperand(parsed), streams);
 }
 
 }  // namespace

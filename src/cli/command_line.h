@@ -1,5 +1,5 @@
-// The command line of the one binary: the trainer on a data file, the export and
-// import commands, help and version, in the conventions of Unix tools.
+// The command line of the one binary: the trainer on a data file, the export,
+// import and stats commands, help and version, in the conventions of Unix tools.
 #pragma once
 
 #include <string>

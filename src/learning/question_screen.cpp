@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "data/vocable_record.h"
+#include "learning/learning_journal.h"
 #include "learning/level_control.h"
 #include "platform/console.h"
 #include "ui/screen_kit.h"
@@ -262,13 +263,15 @@ bool askNextVocable(TestRun& run) {
     drawFrameWork(run);
     const long number = chooseVocable(run);
     drawHeader(run, number);
-    const QuestionSides sides = questionSidesFor(directionOf(run));
+    const int statusBefore = data::record.status;
+    const TestDirection asked = directionOf(run);
+    const QuestionSides sides = questionSidesFor(asked);
     showQuestion(run, sides);
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (tryAnswer(run, number, attempt, sides) != Verdict::WRONG) break;
-    }
+    const Verdict firstTry = tryAnswer(run, number, 1, sides);
+    const Verdict secondTry = firstTry == Verdict::WRONG ? tryAnswer(run, number, 2, sides) : Verdict::EMPTY;
     showSolution(sides);
     data::writeRecord(number);
+    journalQuestion(asked, firstTry, secondTry, statusBefore);
     platform::setColours(ui::white, ui::blue);
     ui::writeAt(13, 10, ANSWERS_TITLE);
     if (checkOnceCompleted(run)) announceOnceCompleted();

@@ -8,6 +8,7 @@
 
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
+#include "learning/learning_journal.h"
 #include "learning/question_screen.h"
 #include "learning/status_level_dialog.h"
 #include "platform/console.h"
@@ -204,6 +205,7 @@ void writeStatisticsLine(int row, const char* label, long value) {
 void runTest() {
     Settings settings;
     if (!setUp(settings)) return;
+    const JournalSession journal;
     TestRun run = createTestRun(settings.first, settings.last, settings.direction, settings.showAffix,
                                 settings.hintLetters, settings.once);
     while (askNextVocable(run)) {

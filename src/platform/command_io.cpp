@@ -4,6 +4,7 @@
 #include "platform/command_io.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,12 +194,21 @@ std::string readTextFile(const std::string& hostPath) {
     for (;;) {
         std::string bytes;
         const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            bytes.reserve(static_cast<std::size_t>(info.st_size));  // one buffer for a large file
         const bool read = fd >= 0 && readToEnd(fd, bytes);
         const int error = errno;
         if (fd >= 0) ::close(fd);
         if (read) return bytes;
         raiseCondition(conditionForErrno(error, HostOperation::READ_WRITE));
     }
+}
+
+std::optional<std::string> readTextFileIfAny(const std::string& hostPath) {
+    struct stat info {};
+    if (::lstat(hostPath.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    return readTextFile(hostPath);
 }
 
 std::string readStream(int fd) {
@@ -223,5 +233,13 @@ void writeStream(int fd, std::string_view bytes) {
 }
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+int terminalColumns(int fd) {
+    winsize size {};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    const char* columns = std::getenv("COLUMNS");
+    const long given = columns != nullptr ? std::strtol(columns, nullptr, 10) : 0;
+    return given > 0 && given < 10000 ? static_cast<int>(given) : 80;
+}
 
 }  // namespace platform

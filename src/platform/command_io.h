@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,15 @@ void releaseDataFile(HeldDataFile& file);
 
 // Every byte of a host file given by its host path.
 std::string readTextFile(const std::string& hostPath);
+// Every byte of a host file, or nothing when there is no file of that name.
+std::optional<std::string> readTextFileIfAny(const std::string& hostPath);
 // Every byte of a stream up to its end.
 std::string readStream(int fd);
 // Writes every byte to a stream.
 void writeStream(int fd, std::string_view bytes);
 // True when the stream is a terminal.
 bool isTerminal(int fd);
+// The columns of the terminal on the stream; else the number in COLUMNS; else 80.
+int terminalColumns(int fd);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "data/data_file_selection.h"
 #include "data/vocable_record.h"
 #include "platform/code_page.h"
+#include "learning/learning_journal.h"
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -39,6 +40,7 @@ void setStartValues() {
     platform::resetDisk();
     platform::releaseDataFileLock();
     platform::releaseLock(platform::LockHolder::TARGET);
+    learning::resetJournal();
     defaultFileFailed = false;
 }
 
@@ -196,19 +198,21 @@ RunEnd startUp(const std::string& runDataFile) {
             runFrom(entry);
             platform::releaseDataFileLock();
             platform::releaseLock(platform::LockHolder::TARGET);
-            return RunEnd{};
+            return RunEnd{0, "", learning::journalFailure()};
         } catch (const Abandon& abandon) {
             entry = abandon.to == Recovery::RESTART ? Entry::DEFAULT_FILE : Entry::MENU_AFTER_RESET;
         } catch (const RunEnded& ended) {
             platform::closeAllFiles();
             platform::releaseDataFileLock();
             platform::releaseLock(platform::LockHolder::TARGET);
-            return ended.end;
+            RunEnd end = ended.end;
+            end.notice = learning::journalFailure();
+            return end;
         }
     }
 }
 
-void endRun(int status, const std::string& message) { throw RunEnded{RunEnd{status, message}}; }
+void endRun(int status, const std::string& message) { throw RunEnded{RunEnd{status, message, ""}}; }
 
 void restartFromDefaultFile() { throw Abandon{Recovery::RESTART}; }
 

@@ -19,11 +19,12 @@ struct Abandon {
 // Errors that reached the error handler in this run; read by the farewell screen.
 extern int errorCount;
 
-// How a run of the program ended: its exit status, and a message for standard error
-// (empty for none) that is printed once the terminal has been restored.
+// How a run of the program ended: its exit status, and a message and a notice for
+// standard error (empty for none) that are printed once the terminal has been restored.
 struct RunEnd {
     int status = 0;
     std::string message;
+    std::string notice;  // a line for standard error that leaves the status as it is
 };
 
 // Runs the whole program on the installed host: intro, main menu, activities, quit.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -13,6 +14,7 @@ struct CommandOptions {
     long fileSizeLimit = -1;       // RLIMIT_FSIZE in bytes; -1 for none
     bool errorOnTerminal = false;  // standard error is a pseudo-terminal
     std::string outputPath;        // standard output goes to this file ("" for captured)
+    std::vector<std::pair<std::string, std::string>> environment;  // variables set for the command
 };
 
 // What the command did.
