@@ -104,6 +104,10 @@ void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }
 
 void readRecord(long k) { readRecordOf(DATA_FILE, k); }
 
+std::int16_t readRecordStatus(long k) { return cachedRecordStatus(DATA_FILE, k); }
+
+void takeStatusRecord(long k) { record.setFromBytes(lookedAtRecordBytes(DATA_FILE, k)); }
+
 void writeRecord(long k) { writeRecordOf(DATA_FILE, k); }
 
 }  // namespace data
