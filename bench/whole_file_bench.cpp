@@ -165,6 +165,7 @@ void BM_OnceRoundLastQuestion(benchmark::State& state) {
         std::string answers;
         for (int question = 1; question < FULL_FILE - 1; ++question) answers += "\rY";
         program.feed(answers);
+        program.runUntil("", 1.0, 600.0);  // until every answer fed has been taken
         typeKeys(program, {"\r"});
         bool arrived = true;
         const double last = keyToScreen(program, "Y", "ANSWER", arrived);

@@ -46,6 +46,10 @@ struct HeldRun {
     off_t offset = 0;
     std::vector<std::uint8_t> bytes;
     std::size_t written = 0;  // leading bytes in the file since they were held or a sync failed
+    // Where each write held in the run began, and whether a failed sync has come after
+    // it: writing those again is a write of each of them, as the first time was.
+    std::vector<off_t> pieces;
+    std::vector<char> stale;
 };
 
 struct OpenFile {
@@ -166,16 +170,34 @@ int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std
     return 0;
 }
 
+long recordAt(off_t offset) { return static_cast<long>(offset / static_cast<off_t>(RECORD_LENGTH) + 1); }
+
+// Each write held in the run that a failed sync came after passes the seam again.
+int rewriteStalePieces(HeldRun& run) {
+    for (std::size_t i = 0; i < run.pieces.size(); ++i) {
+        if (!run.stale[i]) continue;
+        if (int fault = takeFault(FaultSite::WRITE, recordAt(run.pieces[i]))) return fault;
+        run.stale[i] = 0;
+    }
+    return 0;
+}
+
 // Hands what the file lacks of every held run to it, each run in one write.
 int writeHeld(OpenFile& file) {
     for (HeldRun& run : file.held) {
         if (run.written == run.bytes.size()) continue;
+        if (int fault = rewriteStalePieces(run)) return fault;
         const std::size_t size = run.bytes.size() - run.written;
         const off_t offset = run.offset + static_cast<off_t>(run.written);
         if (int refusal = writeOnce(file, offset, run.bytes.data() + run.written, size)) return refusal;
         run.written = run.bytes.size();
     }
     return 0;
+}
+
+void addPiece(HeldRun& run, off_t offset) {
+    run.pieces.push_back(offset);
+    run.stale.push_back(0);
 }
 
 // Holds bytes until a sync: gathered into the last run where they follow on from it
@@ -189,6 +211,7 @@ void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t s
             if (last.bytes.capacity() < last.bytes.size() + size)
                 last.bytes.reserve(std::max(HELD_LIMIT + RECORD_LENGTH, last.bytes.size() + size));
             last.bytes.insert(last.bytes.end(), bytes, bytes + size);
+            addPiece(last, offset);
             file.heldBytes += size;
             return;
         }
@@ -196,15 +219,23 @@ void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t s
             const auto at = static_cast<std::size_t>(offset - last.offset);
             std::memcpy(last.bytes.data() + at, bytes, size);
             last.written = std::min(last.written, at);
+            // A stale write made again is fresh: this write passed the seam itself.
+            const auto piece = std::find(last.pieces.begin(), last.pieces.end(), offset);
+            if (piece == last.pieces.end()) addPiece(last, offset);
+            else last.stale[static_cast<std::size_t>(piece - last.pieces.begin())] = 0;
             return;
         }
     }
-    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0});
+    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0, {}, {}});
+    addPiece(file.held.back(), offset);
     file.heldBytes += size;
 }
 
 void markStale(OpenFile& file) {
-    for (HeldRun& run : file.held) run.written = 0;
+    for (HeldRun& run : file.held) {
+        run.written = 0;
+        std::fill(run.stale.begin(), run.stale.end(), 1);
+    }
 }
 
 // Hands the held runs to the file before it is read, measured or closed, raising the
@@ -250,7 +281,7 @@ int trySync(OpenFile& file) {
 int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
     if (file.heldBytes >= HELD_LIMIT)
         if (int refusal = trySync(file)) return refusal;
-    if (int fault = takeFault(FaultSite::WRITE, offset / static_cast<off_t>(RECORD_LENGTH) + 1)) return fault;
+    if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
     if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     hold(file, offset, bytes, size);
     return durability == Durability::SYNCED ? trySync(file) : 0;
