@@ -234,7 +234,8 @@ const std::uint8_t* lookedAtRecordBytes(int fileNumber, long k) {
 void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platform::Durability durability) {
     const bool cacheable = changeOf(fileNumber) != 0 && k >= 1;
     // A write after a wait first learns whether someone else changed the file.
-    if (cacheable) currentCache(fileNumber, changeOf(fileNumber));
+    if (cacheable && !stillCurrent(caches[static_cast<std::size_t>(fileNumber)]))
+        currentCache(fileNumber, changeOf(fileNumber));
     const std::uint64_t waitsBefore = platform::inputWaits();
     platform::writeFileRecord(fileNumber, k, bytes, durability);
     if (!cacheable) return;
