@@ -23,7 +23,8 @@ namespace {
 using bench::ProgramOnTerminal;
 
 constexpr int FULL_FILE = 32767;
-constexpr int SORTABLE = 2028;  // the most vocables the sort takes
+constexpr int SEARCHABLE = 32748;  // the most vocables whose hit list fits
+constexpr int SORTABLE = 2028;     // the most vocables the sort takes
 constexpr int REFERENCE_ROUNDS = 9;
 
 double median(std::vector<double> values) {
@@ -162,10 +163,16 @@ void BM_OnceRoundLastQuestion(benchmark::State& state) {
         toMainMenuSilent(program);
         setUpWholeRange(program, "Y");
         typeKeys(program, {"N"});
-        std::string answers;
-        for (int question = 1; question < FULL_FILE - 1; ++question) answers += "\rY";
-        program.feed(answers);
-        program.runUntil("", 1.0, 600.0);  // until every answer fed has been taken
+        // Answers in batches, each taken before the next is typed, as a user types
+        // ahead at most a little: the program keeps no long queue of keys.
+        constexpr int BATCH = 100;
+        for (int question = 1; question < FULL_FILE - 1; question += BATCH) {
+            std::string answers;
+            for (int i = question; i < std::min(question + BATCH, FULL_FILE - 1); ++i) answers += "\rY";
+            program.feed(answers);
+            program.runUntil("", 0.02, 600.0);
+        }
+        program.runUntil("", 1.0, 600.0);  // until every answer has been taken
         typeKeys(program, {"\r"});
         bool arrived = true;
         const double last = keyToScreen(program, "Y", "ANSWER", arrived);
@@ -176,19 +183,20 @@ void BM_OnceRoundLastQuestion(benchmark::State& state) {
 }
 BENCHMARK(BM_OnceRoundLastQuestion)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A search within language 1 for two letters over the whole file, from the key that
-// starts it to the browser's first page; against one read that decodes every record.
+// A search within language 1 for two letters over the largest file that can be
+// searched, from the key that starts it to the browser's first page; against one
+// read that decodes every record.
 void BM_SearchWholeFile(benchmark::State& state) {
     for (auto _ : state) {
-        ProgramOnTerminal program(false, bench::randomDataFile(FULL_FILE));
+        ProgramOnTerminal program(false, bench::randomDataFile(SEARCHABLE));
         toMainMenuSilent(program);
         bool arrived = true;
         std::vector<double> searches;
         for (int round = 0; round < 5; ++round) {
             typeKeys(program, {"4", "1", "ab\r"});
             searches.push_back(keyToScreen(program, "I", "selected", arrived));
-            // The browser left, no printout, no copy, no further search.
-            typeKeys(program, {" ", " ", "N", "N", "N"});
+            // The browser left, no printout, no copy, the end of the output, no further search.
+            typeKeys(program, {" ", " ", "N", "N", " ", "N"});
         }
         report(state, program, median(searches), readAndDecodeSeconds(pathOf(program, "VOCABLE.DAT")), arrived);
     }
