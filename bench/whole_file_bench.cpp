@@ -154,31 +154,49 @@ void BM_WholeRangeStatusChange(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRangeStatusChange)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A once round over the whole file answered with empty answers to its last
+// A once round over the whole file answered with empty answers up to its last
 // question, whose screen comes after draws over the whole range for the one vocable
-// left; against one read that decodes every record.
+// left: seconds from the key to that screen, false in `arrived` when a screen did
+// not come. The program is left in `program`'s place for its memory to be read.
+double lastQuestionOfAOnceRound(ProgramOnTerminal& program, bool& arrived) {
+    toMainMenuSilent(program);
+    setUpWholeRange(program, "Y");
+    typeKeys(program, {"N"});
+    // Answers in batches, each taken before the next is typed, as a user types ahead
+    // at most a little: the program keeps no long queue of keys.
+    constexpr int BATCH = 100;
+    for (int question = 1; question < FULL_FILE - 1; question += BATCH) {
+        std::string answers;
+        for (int i = question; i < std::min(question + BATCH, FULL_FILE - 1); ++i) answers += "\rY";
+        program.feed(answers);
+        program.runUntil("", 0.02, 600.0);
+    }
+    program.runUntil("", 1.0, 600.0);  // until every answer has been taken
+    typeKeys(program, {"\r"});
+    const double last = keyToScreen(program, "Y", "ANSWER", arrived);
+    program.send("\r");
+    arrived = arrived && program.runUntil("ONCE", 0.2, 60.0).syscalls >= 0;
+    return last;
+}
+
+// The last question of three once rounds, each on a new file (the draws it takes
+// vary with where the vocable left stands): the median, against one read that
+// decodes every record.
 void BM_OnceRoundLastQuestion(benchmark::State& state) {
+    constexpr int ROUNDS = 3;
     for (auto _ : state) {
-        ProgramOnTerminal program(false, bench::randomDataFile(FULL_FILE));
-        toMainMenuSilent(program);
-        setUpWholeRange(program, "Y");
-        typeKeys(program, {"N"});
-        // Answers in batches, each taken before the next is typed, as a user types
-        // ahead at most a little: the program keeps no long queue of keys.
-        constexpr int BATCH = 100;
-        for (int question = 1; question < FULL_FILE - 1; question += BATCH) {
-            std::string answers;
-            for (int i = question; i < std::min(question + BATCH, FULL_FILE - 1); ++i) answers += "\rY";
-            program.feed(answers);
-            program.runUntil("", 0.02, 600.0);
-        }
-        program.runUntil("", 1.0, 600.0);  // until every answer has been taken
-        typeKeys(program, {"\r"});
         bool arrived = true;
-        const double last = keyToScreen(program, "Y", "ANSWER", arrived);
-        program.send("\r");
-        arrived = arrived && program.runUntil("ONCE", 0.2, 60.0).syscalls >= 0;
-        report(state, program, last, readAndDecodeSeconds(pathOf(program, "VOCABLE.DAT")), arrived);
+        std::vector<double> lasts;
+        double reference = 0;
+        double peak = 0;
+        for (int round = 0; round < ROUNDS; ++round) {
+            ProgramOnTerminal program(false, bench::randomDataFile(FULL_FILE));
+            lasts.push_back(lastQuestionOfAOnceRound(program, arrived));
+            reference = readAndDecodeSeconds(pathOf(program, "VOCABLE.DAT"));
+            peak = std::max(peak, program.peakResidentBytes());
+            if (round + 1 == ROUNDS) report(state, program, median(lasts), reference, arrived);
+        }
+        state.counters["peak_resident_MB"] = peak / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_OnceRoundLastQuestion)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
