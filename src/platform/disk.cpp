@@ -14,8 +14,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <list>
-#include <map>
 #include <vector>
 
 #include "platform/code_page.h"

@@ -33,7 +33,10 @@ std::int64_t fileLength(int number);
 // Reads record k (from 1); bytes beyond the end of the file read as zeros.
 void readFileRecord(int number, long k, std::uint8_t* buffer);
 // Writes record k (from 1); k = count + 1 appends. SYNCED returns once the record
-// is durable; BUFFERED leaves that to the next syncFile.
+// is durable; BUFFERED leaves that to the next syncFile, holding the record until
+// then and gathering adjacent ones into one write (once about 1 MB is held, a write
+// makes what is held durable first). Held records reach the file before it is
+// read, measured or closed.
 void writeFileRecord(int number, long k, const std::uint8_t* buffer,
                      Durability durability = Durability::SYNCED);
 // Makes every buffered write of an open file durable. A write or sync counts as done
