@@ -285,6 +285,16 @@ int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::siz
     return durability == Durability::SYNCED ? trySync(file) : 0;
 }
 
+// One attempt at writing bytes that their writer keeps: to the file at once, after
+// what is held, and not held themselves.
+int tryWriteKept(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
+    if (int refusal = writeHeld(file)) return refusal;
+    if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (int refusal = writeOnce(file, offset, bytes, size)) return refusal;
+    return durability == Durability::SYNCED ? trySync(file) : 0;
+}
+
 int tryWriteRecord(OpenFile& file, long k, const std::uint8_t* buffer, Durability durability) {
     if (k < 1) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     return tryWriteAt(file, recordOffset(k), buffer, RECORD_LENGTH, durability);
@@ -598,7 +608,7 @@ void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer,
         OpenFile& file = openedFile(number);
         file.change = ++detail::lastFileChange;  // even a failed write may have changed it
         const int refusal =
-            offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteAt(file, offset, buffer, size, durability);
+            offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteKept(file, offset, buffer, size, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
     }

@@ -95,6 +95,8 @@ std::string hostPath(const std::string& dosName);
 
 // Raw bytes of an open file, for rewrites that keep what lies beyond the records.
 // Writes `size` bytes at a byte offset; a write that fails leaves the file's length as it was.
+// The bytes go to the file at once and are not held: their writer keeps them, and
+// writes them again when a sync of them has failed (see trySyncFile).
 void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
                     Durability durability = Durability::SYNCED);
 // Makes the buffered writes of an open file durable without raising: 0, or the
