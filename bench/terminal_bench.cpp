@@ -25,165 +25,15 @@
 #include <string_view>
 
 #include "data/vocable_record.h"
+#include "program_on_terminal.h"
 #include "random_data_file.h"
 
 namespace {
 
+using bench::ProgramOnTerminal;
+using bench::StepCost;
+
 constexpr int VOCABLES = 200;
-
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// What one step (a key sent, the program's answer) cost.
-struct StepCost {
-    long syscallsToDraw = 0;  // up to and including the last write to the terminal
-    long syscalls = 0;
-    long bytes = 0;
-    long wakeUps = 0;         // system calls after the last write, while the program waits
-    double quietSeconds = 0;  // how long it was watched waiting
-    std::string output;
-};
-
-// The program in a pseudo-terminal of 80 x 25, traced or not.
-class ProgramOnTerminal {
-public:
-    explicit ProgramOnTerminal(bool traced) : traced_(traced) {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("lingotraxer-terminal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
-        std::filesystem::create_directories(directory_);
-        std::ofstream(directory_ / "VOCABLE.DAT", std::ios::binary) << bench::randomDataFile(VOCABLES);
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        const std::string directory = directory_.string();
-        pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ == 0) {
-            if (::chdir(directory.c_str()) != 0) ::_exit(126);
-            ::setenv("TERM", "xterm-256color", 1);
-            ::unsetenv("COLORTERM");
-            if (traced_ && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
-            ::execl(LINGOTRAXER_BINARY, LINGOTRAXER_BINARY, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-        if (traced_) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);  // stopped at the exec, or ended: no tracing here
-            traceable_ = WIFSTOPPED(status) &&
-                         ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr,
-                                  PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL) == 0;
-            if (traceable_) ::ptrace(PTRACE_SYSCALL, pid_, nullptr, nullptr);
-        }
-    }
-
-    ~ProgramOnTerminal() {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(-1, nullptr, __WALL) > 0) {
-        }
-        ::close(master_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
-    // False when this machine does not let a process trace its child.
-    bool traceable() const { return traceable_; }
-
-    void send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
-
-    // Runs until `text` has come and then nothing more for `quiet` seconds.
-    StepCost runUntil(std::string_view text, double quiet, double limit = 20.0) {
-        StepCost cost;
-        const double start = now();
-        double lastOutput = start;
-        long waitedSince = -1;
-        while (now() - start < limit) {
-            if (traced_) serveTracee(cost);
-            const long got = drain(cost);
-            if (got > 0) {
-                lastOutput = now();
-                waitedSince = -1;
-            }
-            const bool arrived = cost.output.find(text) != std::string::npos;
-            if (arrived && now() - lastOutput >= quiet) break;
-            if (arrived && waitedSince < 0) waitedSince = cost.syscalls;
-            if (!traced_) {
-                pollfd source{master_, POLLIN, 0};
-                ::poll(&source, 1, 1);
-            }
-        }
-        cost.quietSeconds = now() - lastOutput;
-        cost.wakeUps = cost.syscalls - cost.syscallsToDraw;
-        if (cost.output.find(text) == std::string::npos) cost.syscalls = -1;  // the screen never came
-        return cost;
-    }
-
-    // CPU seconds of every thread of the program so far.
-    double cpuSeconds() const {
-        double total = 0;
-        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-            std::ifstream stat(task.path() / "schedstat");
-            double nanoseconds = 0;
-            stat >> nanoseconds;
-            total += nanoseconds * 1e-9;
-        }
-        return total;
-    }
-
-private:
-    long drain(StepCost& cost) {
-        char bytes[65536];
-        long total = 0;
-        for (;;) {
-            const ssize_t got = ::read(master_, bytes, sizeof bytes);
-            if (got <= 0) return total;
-            cost.output.append(bytes, static_cast<std::size_t>(got));
-            cost.bytes += got;
-            total += got;
-        }
-    }
-
-    // Takes the stops of the traced threads, counting each system call at its entry.
-    void serveTracee(StepCost& cost) {
-        for (int served = 0; served < 1000; ++served) {
-            int status = 0;
-            const pid_t thread = ::waitpid(-1, &status, __WALL | WNOHANG);
-            if (thread <= 0) {
-                if (served == 0) ::usleep(200);
-                return;
-            }
-            if (!WIFSTOPPED(status)) continue;
-            const int signal = WSTOPSIG(status);
-            int inject = 0;
-            if (signal == (SIGTRAP | 0x80)) {
-                bool& inside = insideCall_[thread];
-                inside = !inside;
-                if (inside) countCall(thread, cost);
-            } else if (signal != SIGTRAP && signal != SIGSTOP) {
-                inject = signal;
-            }
-            ::ptrace(PTRACE_SYSCALL, thread, nullptr, reinterpret_cast<void*>(static_cast<long>(inject)));
-        }
-    }
-
-    void countCall(pid_t thread, StepCost& cost) {
-        user_regs_struct registers{};
-        ::ptrace(PTRACE_GETREGS, thread, nullptr, &registers);
-        ++cost.syscalls;
-        const long number = static_cast<long>(registers.orig_rax);
-        if (number == SYS_write && registers.rdi == 1) cost.syscallsToDraw = cost.syscalls;
-    }
-
-    bool traced_;
-    bool traceable_ = true;
-    std::filesystem::path directory_;
-    pid_t pid_ = -1;
-    int master_ = -1;
-    std::map<pid_t, bool> insideCall_;
-    static inline int serial_ = 0;
-};
 
 const char* const TEST_SET_UP[] = {"3", "N", "1", "N", "3", "1\r", "200\r", "N", " "};
 
@@ -197,7 +47,7 @@ void report(benchmark::State& state, const std::string& prefix, const StepCost& 
 // program waits at the main menu and in a field.
 void BM_TerminalScreensTraced(benchmark::State& state) {
     for (auto _ : state) {
-        ProgramOnTerminal program(true);
+        ProgramOnTerminal program(true, bench::randomDataFile(VOCABLES));
         if (!program.traceable()) {
             state.SkipWithError("this machine does not allow tracing a child process");
             break;
@@ -248,7 +98,7 @@ BENCHMARK(BM_TerminalScreensTraced)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_TerminalScreensCpu(benchmark::State& state) {
     constexpr int ROUNDS = 20;
     for (auto _ : state) {
-        ProgramOnTerminal program(false);
+        ProgramOnTerminal program(false, bench::randomDataFile(VOCABLES));
         program.runUntil("continous", 0.2);
         program.send(" ");
         program.runUntil("choice", 0.3);

@@ -17,10 +17,14 @@ namespace data {
 
 namespace {
 
-// Records of one block (about 500 KB): a pass over a full file takes 8 reads, and a
+// Records of one block (about 250 KB): a pass over a full file takes 16 reads, and a
 // single record read from a block not yet read costs some tens of microseconds.
-constexpr long BLOCK_RECORDS = 4096;
+constexpr long BLOCK_RECORDS = 2048;
 constexpr std::int64_t BLOCK_BYTES = BLOCK_RECORDS * RECORD_SIZE;
+// Blocks held at most: the least recently used one makes room for the next, so that a
+// full file never sits in memory whole. The status levels of every block read stay
+// known (two bytes a record), for the draws that look at nothing else.
+constexpr std::size_t HELD_BLOCKS = 4;
 // Never matches a count of input waits.
 constexpr std::uint64_t NOT_CHECKED = ~0ULL;
 
@@ -35,6 +39,10 @@ struct FileCache {
     // the next pass reuses it, and whether it holds the file's bytes.
     std::vector<Block> blocks;
     std::vector<char> loaded;
+    std::vector<std::uint64_t> lastUse;  // by block number, the use count when last read
+    std::uint64_t uses = 0;
+    std::vector<std::int16_t> statuses;  // by record, for the blocks with statusKnown
+    std::vector<char> statusKnown;
 };
 
 std::array<FileCache, platform::FILE_NUMBERS + 1> caches;  // index 0 unused
@@ -45,6 +53,7 @@ void forget(FileCache& cache) {
     cache.seenChanges = 0;
     cache.state = platform::FileState{};
     std::fill(cache.loaded.begin(), cache.loaded.end(), 0);
+    std::fill(cache.statusKnown.begin(), cache.statusKnown.end(), 0);
 }
 
 // Starts afresh on the file as it is now.
@@ -80,6 +89,31 @@ std::uint64_t changeOf(int fileNumber) {
     return platform::fileChangeCount(fileNumber);
 }
 
+std::int16_t statusIn(const std::uint8_t* bytes) { return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8)); }
+
+// The memory for a block about to be read: its own, or the least recently used
+// block's once HELD_BLOCKS are held.
+Block takeBlockMemory(FileCache& cache) {
+    std::size_t held = 0;
+    std::size_t oldest = cache.blocks.size();
+    for (std::size_t i = 0; i < cache.blocks.size(); ++i) {
+        if (!cache.blocks[i]) continue;
+        ++held;
+        if (oldest == cache.blocks.size() || cache.lastUse[i] < cache.lastUse[oldest]) oldest = i;
+    }
+    if (held < HELD_BLOCKS) return Block(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
+    cache.loaded[oldest] = 0;
+    return std::move(cache.blocks[oldest]);
+}
+
+// Notes the status levels of a block just read.
+void learnStatuses(FileCache& cache, std::size_t index, const std::uint8_t* block) {
+    const std::size_t first = index * static_cast<std::size_t>(BLOCK_RECORDS);
+    if (cache.statuses.size() < first + BLOCK_RECORDS) cache.statuses.resize(first + BLOCK_RECORDS);
+    for (long i = 0; i < BLOCK_RECORDS; ++i) cache.statuses[first + static_cast<std::size_t>(i)] = statusIn(block + i * RECORD_SIZE);
+    cache.statusKnown[index] = 1;
+}
+
 // The block holding record k, read from the file when it is not yet; null when the
 // file turned out shorter than it was at the check.
 const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
@@ -87,19 +121,24 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
     if (index >= cache.blocks.size()) {
         cache.blocks.resize(index + 1);
         cache.loaded.resize(index + 1, 0);
+        cache.lastUse.resize(index + 1, 0);
+        cache.statusKnown.resize(index + 1, 0);
     }
-    Block& block = cache.blocks[index];
+    cache.lastUse[index] = ++cache.uses;
     if (!cache.loaded[index]) {
         platform::stepBoundary();  // a read from the disk is a step of its own
-        if (!block) block.reset(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
+        Block block = cache.blocks[index] ? std::move(cache.blocks[index]) : takeBlockMemory(cache);
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
         const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));
-        if (platform::readFileBytes(fileNumber, start, block.get(), wanted) < wanted) return nullptr;
+        const std::size_t got = platform::readFileBytes(fileNumber, start, block.get(), wanted);
+        cache.blocks[index] = std::move(block);
+        if (got < wanted) return nullptr;
         // Beyond the end, as far as an own append may reach into the block: zeros, as the file reads.
-        std::memset(block.get() + wanted, 0, static_cast<std::size_t>(BLOCK_BYTES) - wanted);
+        std::memset(cache.blocks[index].get() + wanted, 0, static_cast<std::size_t>(BLOCK_BYTES) - wanted);
         cache.loaded[index] = 1;
+        learnStatuses(cache, index, cache.blocks[index].get());
     }
-    return block.get();
+    return cache.blocks[index].get();
 }
 
 std::array<std::uint8_t, RECORD_SIZE> direct{};  // a record read past the cache
@@ -112,22 +151,44 @@ const std::uint8_t* readUncached(int fileNumber, long k) {
     return direct.data();
 }
 
-// Record k from a current cache.
-const std::uint8_t* cachedBytes(FileCache& cache, int fileNumber, long k) {
-    // Each record read is one read for a planned failure, as it is without the cache.
+// Each record read is one read for a planned failure, as it is without the cache.
+void passReadSeam() {
     while (const int fault = platform::takeFault(platform::FaultSite::READ)) platform::raiseCondition(fault);
+}
+
+// Record k from a current cache, read already as far as the seam goes.
+const std::uint8_t* bytesOf(FileCache& cache, int fileNumber, long k) {
     const std::int64_t end = static_cast<std::int64_t>(k) * RECORD_SIZE;
     // A record beyond the length found at the check is read from the file itself.
     if (end > cache.state.length) return readUncached(fileNumber, k);
     const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
     const std::size_t at = static_cast<std::size_t>((k - 1) % BLOCK_RECORDS) * RECORD_SIZE;
-    if (index < cache.loaded.size() && cache.loaded[index]) return cache.blocks[index].get() + at;
+    if (index < cache.loaded.size() && cache.loaded[index]) {
+        cache.lastUse[index] = ++cache.uses;
+        return cache.blocks[index].get() + at;
+    }
     const std::uint8_t* block = blockOf(cache, fileNumber, k);
     if (block == nullptr) {
         forget(cache);
         return readUncached(fileNumber, k);
     }
     return block + at;
+}
+
+// Record k from a current cache.
+const std::uint8_t* cachedBytes(FileCache& cache, int fileNumber, long k) {
+    passReadSeam();
+    return bytesOf(cache, fileNumber, k);
+}
+
+// The status level of record k from a current cache.
+std::int16_t cachedStatus(FileCache& cache, int fileNumber, long k) {
+    passReadSeam();
+    const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
+    const bool inFile = static_cast<std::int64_t>(k) * RECORD_SIZE <= cache.state.length;
+    if (inFile && index < cache.statusKnown.size() && cache.statusKnown[index])
+        return cache.statuses[static_cast<std::size_t>(k - 1)];
+    return statusIn(bytesOf(cache, fileNumber, k));
 }
 
 // True when neither a wait for input nor any change to any file has come since the
@@ -139,26 +200,52 @@ bool stillCurrent(const FileCache& cache) {
 
 }  // namespace
 
-const std::uint8_t* cachedRecordBytes(int fileNumber, long k) {
-    // Every record read is a step of its own, cached or not: a pending Esc acts here.
-    platform::smallStepBoundary();
+namespace {
+
+// The cache of a file number made current for a read of record k; null where the
+// read goes past it (a number that is not open, a record number below 1).
+FileCache* cacheForRead(int fileNumber, long k) {
     if (fileNumber >= 1 && fileNumber <= platform::FILE_NUMBERS && k >= 1) {
         FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
-        if (stillCurrent(cache)) return cachedBytes(cache, fileNumber, k);
+        if (stillCurrent(cache)) return &cache;
     }
     const std::uint64_t change = changeOf(fileNumber);
-    if (change == 0 || k < 1) {
-        platform::stepBoundary();
-        platform::readFileRecord(fileNumber, k, direct.data());  // raises as a read does
-        return direct.data();
-    }
-    return cachedBytes(currentCache(fileNumber, change), fileNumber, k);
+    if (change == 0 || k < 1) return nullptr;
+    return &currentCache(fileNumber, change);
+}
+
+// A record read past the cache: a step of its own, raising as a read does.
+const std::uint8_t* readPastCache(int fileNumber, long k) {
+    platform::stepBoundary();
+    platform::readFileRecord(fileNumber, k, direct.data());
+    return direct.data();
+}
+
+}  // namespace
+
+// Every record read is a step of its own, cached or not: a pending Esc acts there.
+const std::uint8_t* cachedRecordBytes(int fileNumber, long k) {
+    platform::smallStepBoundary();
+    if (FileCache* cache = cacheForRead(fileNumber, k)) return cachedBytes(*cache, fileNumber, k);
+    return readPastCache(fileNumber, k);
+}
+
+std::int16_t cachedRecordStatus(int fileNumber, long k) {
+    platform::smallStepBoundary();
+    if (FileCache* cache = cacheForRead(fileNumber, k)) return cachedStatus(*cache, fileNumber, k);
+    return statusIn(readPastCache(fileNumber, k));
+}
+
+const std::uint8_t* lookedAtRecordBytes(int fileNumber, long k) {
+    if (FileCache* cache = cacheForRead(fileNumber, k)) return bytesOf(*cache, fileNumber, k);
+    return direct.data();
 }
 
 void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platform::Durability durability) {
     const bool cacheable = changeOf(fileNumber) != 0 && k >= 1;
     // A write after a wait first learns whether someone else changed the file.
-    if (cacheable) currentCache(fileNumber, changeOf(fileNumber));
+    if (cacheable && !stillCurrent(caches[static_cast<std::size_t>(fileNumber)]))
+        currentCache(fileNumber, changeOf(fileNumber));
     const std::uint64_t waitsBefore = platform::inputWaits();
     platform::writeFileRecord(fileNumber, k, bytes, durability);
     if (!cacheable) return;
@@ -170,10 +257,14 @@ void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platfo
     }
     cache.change = platform::fileChangeCount(fileNumber);
     cache.seenChanges = platform::lastFileChange();
-    cache.state = platform::fileState(fileNumber);
+    // A buffered write reaches the file with the ones gathered with it: the check
+    // after the next wait finds the file changed since and starts afresh.
+    if (durability == platform::Durability::SYNCED) cache.state = platform::fileState(fileNumber);
     const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
     if (index < cache.loaded.size() && cache.loaded[index])
         std::memcpy(cache.blocks[index].get() + ((k - 1) % BLOCK_RECORDS) * RECORD_SIZE, bytes, RECORD_SIZE);
+    if (index < cache.statusKnown.size() && cache.statusKnown[index])
+        cache.statuses[static_cast<std::size_t>(k - 1)] = statusIn(bytes);
 }
 
 void noteFileLength(int fileNumber, std::int64_t length) {

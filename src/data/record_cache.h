@@ -15,6 +15,12 @@ namespace data {
 // the file into it. Bytes beyond the end of the file read as zeros. The bytes stay
 // valid until the next call on the cache.
 const std::uint8_t* cachedRecordBytes(int fileNumber, long k);
+// The status level of record k, read as a record read is (the same checks and the
+// same planned failures) but decoded no further.
+std::int16_t cachedRecordStatus(int fileNumber, long k);
+// The 122 bytes of the record whose status was the last looked at, without counting
+// another read: call before anything else is asked of the cache.
+const std::uint8_t* lookedAtRecordBytes(int fileNumber, long k);
 // Writes record k through to the file as the disk services do, and keeps the cache
 // current with it.
 void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platform::Durability durability);

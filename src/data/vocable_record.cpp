@@ -30,11 +30,10 @@ std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
     const auto level = static_cast<std::uint16_t>(status);
     bytes[0] = static_cast<std::uint8_t>(level & 0xFF);
     bytes[1] = static_cast<std::uint8_t>(level >> 8);
-    std::size_t at = 2;
-    for (const auto* field : {&vocable1, &affix1, &vocable2, &affix2}) {
-        std::copy(field->begin(), field->end(), bytes.begin() + static_cast<long>(at));
-        at += FIELD_WIDTH;
-    }
+    std::memcpy(bytes.data() + 2, vocable1.data(), FIELD_WIDTH);
+    std::memcpy(bytes.data() + 2 + FIELD_WIDTH, affix1.data(), FIELD_WIDTH);
+    std::memcpy(bytes.data() + 2 + 2 * FIELD_WIDTH, vocable2.data(), FIELD_WIDTH);
+    std::memcpy(bytes.data() + 2 + 3 * FIELD_WIDTH, affix2.data(), FIELD_WIDTH);
     return bytes;
 }
 
@@ -105,6 +104,10 @@ void syncRecords(int fileNumber) { platform::syncFile(fileNumber); }
 void syncCopiedRecords(int fileNumber) { platform::syncAfterChange(fileNumber); }
 
 void readRecord(long k) { readRecordOf(DATA_FILE, k); }
+
+std::int16_t readRecordStatus(long k) { return cachedRecordStatus(DATA_FILE, k); }
+
+void takeStatusRecord(long k) { record.setFromBytes(lookedAtRecordBytes(DATA_FILE, k)); }
 
 void writeRecord(long k) { writeRecordOf(DATA_FILE, k); }
 

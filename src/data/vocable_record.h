@@ -64,6 +64,10 @@ long recordCount();
 long recordCountOf(int fileNumber);
 // Reads record k of file 1 into `record`.
 void readRecord(long k);
+// Reads record k of file 1 only as far as its status level, leaving `record` as it is.
+std::int16_t readRecordStatus(long k);
+// Decodes into `record` the record whose status readRecordStatus gave last, k.
+void takeStatusRecord(long k);
 // Writes `record` as record k of file 1, durable before it returns; k = count + 1 appends.
 void writeRecord(long k);
 // The same for any open file number; bulk loops write BUFFERED and sync once at

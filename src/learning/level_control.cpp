@@ -48,11 +48,28 @@ void drawLevelBypass(TestRun& run) {
     run.levelBypass = static_cast<int>(platform::roundToNearest(platform::randomFraction() * BYPASS_SCALE));
 }
 
-long drawVocableNumber(const TestRun& run) {
+namespace {
+
+// A random vocable number of the range, by the nearest-integer rule.
+long drawNumber(const TestRun& run) {
     const double u = platform::randomFraction();
     const long r = platform::roundToNearest(static_cast<double>(run.rangeFirst) +
                                             static_cast<double>(run.rangeLast - run.rangeFirst) * u);
-    const long number = std::clamp(r, run.rangeFirst, run.rangeLast);
+    return std::clamp(r, run.rangeFirst, run.rangeLast);
+}
+
+// One draw of the selection: the record of the number drawn is read as far as the
+// choice looks, its status level; the one chosen is decoded by takeStatusRecord.
+long drawLookingAtStatus(const TestRun& run, int& status) {
+    const long number = drawNumber(run);
+    status = data::readRecordStatus(number);
+    return number;
+}
+
+}  // namespace
+
+long drawVocableNumber(const TestRun& run) {
+    const long number = drawNumber(run);
     data::readRecord(number);
     return number;
 }
@@ -63,10 +80,11 @@ namespace {
 // bypass takes the first one drawn, and the 40th draw is asked when none was taken.
 long selectWeighted(const TestRun& run) {
     long number = 0;
+    int status = 0;
     for (int pass = 1; pass <= SELECTION_LEVELS; ++pass) {
         for (int draw = 1; draw <= DRAWS_PER_LEVEL; ++draw) {
-            number = drawVocableNumber(run);
-            if (run.levelBypass == BYPASS_HIT || pass >= data::record.status) return number;
+            number = drawLookingAtStatus(run, status);
+            if (run.levelBypass == BYPASS_HIT || pass >= status) return number;
         }
     }
     return number;
@@ -74,8 +92,9 @@ long selectWeighted(const TestRun& run) {
 
 // Draws until a vocable not yet asked in this run comes up.
 long selectUntested(TestRun& run) {
+    int status = 0;
     for (;;) {
-        const long number = drawVocableNumber(run);
+        const long number = drawLookingAtStatus(run, status);
         if (run.testedFlag[number] != 1) return number;
     }
 }
@@ -83,8 +102,9 @@ long selectUntested(TestRun& run) {
 }  // namespace
 
 long selectNextVocable(TestRun& run) {
-    if (run.onceState == OnceState::ONCE_REQUESTED) return selectUntested(run);
-    return selectWeighted(run);
+    const long number = run.onceState == OnceState::ONCE_REQUESTED ? selectUntested(run) : selectWeighted(run);
+    data::takeStatusRecord(number);
+    return number;
 }
 
 void raiseStatusLevel() {

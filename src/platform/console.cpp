@@ -28,6 +28,7 @@ struct ConsoleState {
     double toneEnd = 0.0;  // monotonic time at which the last requested tone ends
     double shownAt = 0.0;  // monotonic time of the last flush
     double trapAskedAt = -std::numeric_limits<double>::infinity();  // last look for a trapped Esc
+    int unclockedBoundaries = 0;  // step boundaries passed since the clock was last read
 };
 
 }  // namespace
@@ -50,6 +51,10 @@ ConsoleState& state() {
 constexpr double TRAP_INTERVAL_SECONDS = 0.002;
 // Longest time the screen goes unshown while the program works without waiting.
 constexpr double SHOW_INTERVAL_SECONDS = 0.05;
+// Reading the clock costs more than the rest of a step boundary, and work over a
+// whole file passes one every few hundred nanoseconds: the clock is read at every
+// this many boundaries, and at once after a wait or with an abort pending.
+constexpr int BOUNDARIES_PER_CLOCK_READ = 16;
 // Longest line accepted by the typed-line input.
 constexpr std::size_t MAX_LINE = 255;
 
@@ -137,6 +142,9 @@ EscapeHold::~EscapeHold() { holdEscape(false); }
 void stepBoundary() {
     ConsoleState& console = state();
     if (console.host == nullptr) return;  // disk work before any console exists
+    const bool afterWait = console.trapAskedAt == -std::numeric_limits<double>::infinity();
+    if (++console.unclockedBoundaries < BOUNDARIES_PER_CLOCK_READ && !afterWait && !console.escapePending) return;
+    console.unclockedBoundaries = 0;
     const double now = host().monotonicSeconds();
     // Long work without a wait still shows its progress on the screen.
     if (now - console.shownAt >= SHOW_INTERVAL_SECONDS) flushScreen();

@@ -15,8 +15,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <list>
-#include <map>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -34,23 +32,31 @@ namespace {
 
 constexpr const char* PRINTER_FILE = "PRINTER.TXT";
 constexpr int PRINTER_WIDTH = 80;
+// Bytes held unsynced at most: more are made durable first, so that a bulk loop over
+// a whole file holds about this much, syncing once for each such part.
+constexpr std::size_t HELD_LIMIT = 1 << 20;
 
-// Bytes written since the file's last successful sync; stale once a sync has failed
-// after them, since the kernel may then have dropped their pages.
-struct UnsyncedWrite {
+// Bytes written since the file's last successful sync, as runs of adjacent bytes in
+// the order written. They are held until a sync has made them durable, so that a
+// retry after a failed sync writes them again (the kernel may have dropped their
+// pages); the last run gathers the writes that follow on from it and goes to the
+// file in one write before anything else is asked of the file.
+struct HeldRun {
     off_t offset = 0;
     std::vector<std::uint8_t> bytes;
-    bool stale = false;
+    std::size_t written = 0;  // leading bytes in the file since they were held or a sync failed
+    // Where each write held in the run began, and whether a failed sync has come after
+    // it: writing those again is a write of each of them, as the first time was.
+    std::vector<off_t> pieces;
+    std::vector<char> stale;
 };
 
 struct OpenFile {
     int fd = -1;
     std::string path;
     std::uint64_t change = 0;  // see fileChangeCount
-    // In the order written, so that writing them again leaves the latest bytes; a
-    // write at an offset replaces an earlier one there.
-    std::list<UnsyncedWrite> unsynced;
-    std::map<off_t, std::list<UnsyncedWrite>::iterator> unsyncedAt;
+    std::vector<HeldRun> held;
+    std::size_t heldBytes = 0;
 };
 
 struct DiskState {
@@ -152,8 +158,6 @@ off_t recordOffset(long k) { return static_cast<off_t>(k - 1) * static_cast<off_
 // One attempt at writing bytes at an offset; an append that fails leaves the file as
 // it was.
 int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
-    if (int fault = takeFault(FaultSite::WRITE, offset / static_cast<off_t>(RECORD_LENGTH) + 1)) return fault;
-    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     struct stat before {};
     if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
     if (!writeAllAt(file.fd, bytes, size, offset)) {
@@ -165,26 +169,78 @@ int writeOnce(const OpenFile& file, off_t offset, const std::uint8_t* bytes, std
     return 0;
 }
 
-// Keeps what was written until a sync has made it durable.
-void rememberUnsynced(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
-    if (auto earlier = file.unsyncedAt.find(offset); earlier != file.unsyncedAt.end())
-        file.unsynced.erase(earlier->second);
-    file.unsynced.push_back(UnsyncedWrite{offset, std::vector<std::uint8_t>(bytes, bytes + size), false});
-    file.unsyncedAt[offset] = std::prev(file.unsynced.end());
-}
+long recordAt(off_t offset) { return static_cast<long>(offset / static_cast<off_t>(RECORD_LENGTH) + 1); }
 
-// Writes again everything that a failed sync may have lost.
-int rewriteStale(OpenFile& file) {
-    for (UnsyncedWrite& written : file.unsynced) {
-        if (!written.stale) continue;
-        if (int refusal = writeOnce(file, written.offset, written.bytes.data(), written.bytes.size())) return refusal;
-        written.stale = false;
+// Each write held in the run that a failed sync came after passes the seam again.
+int rewriteStalePieces(HeldRun& run) {
+    for (std::size_t i = 0; i < run.pieces.size(); ++i) {
+        if (!run.stale[i]) continue;
+        if (int fault = takeFault(FaultSite::WRITE, recordAt(run.pieces[i]))) return fault;
+        run.stale[i] = 0;
     }
     return 0;
 }
 
+// Hands what the file lacks of every held run to it, each run in one write.
+int writeHeld(OpenFile& file) {
+    for (HeldRun& run : file.held) {
+        if (run.written == run.bytes.size()) continue;
+        if (int fault = rewriteStalePieces(run)) return fault;
+        const std::size_t size = run.bytes.size() - run.written;
+        const off_t offset = run.offset + static_cast<off_t>(run.written);
+        if (int refusal = writeOnce(file, offset, run.bytes.data() + run.written, size)) return refusal;
+        run.written = run.bytes.size();
+    }
+    return 0;
+}
+
+void addPiece(HeldRun& run, off_t offset) {
+    run.pieces.push_back(offset);
+    run.stale.push_back(0);
+}
+
+// Holds bytes until a sync: gathered into the last run where they follow on from it
+// or fall inside it, else in a new run.
+void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+    if (!file.held.empty()) {
+        HeldRun& last = file.held.back();
+        const off_t end = last.offset + static_cast<off_t>(last.bytes.size());
+        if (offset == end) {
+            // Room for a whole part at once: no run is copied as it grows.
+            if (last.bytes.capacity() < last.bytes.size() + size)
+                last.bytes.reserve(std::max(HELD_LIMIT + RECORD_LENGTH, last.bytes.size() + size));
+            last.bytes.insert(last.bytes.end(), bytes, bytes + size);
+            addPiece(last, offset);
+            file.heldBytes += size;
+            return;
+        }
+        if (offset >= last.offset && offset + static_cast<off_t>(size) <= end) {
+            const auto at = static_cast<std::size_t>(offset - last.offset);
+            std::memcpy(last.bytes.data() + at, bytes, size);
+            last.written = std::min(last.written, at);
+            // A stale write made again is fresh: this write passed the seam itself.
+            const auto piece = std::find(last.pieces.begin(), last.pieces.end(), offset);
+            if (piece == last.pieces.end()) addPiece(last, offset);
+            else last.stale[static_cast<std::size_t>(piece - last.pieces.begin())] = 0;
+            return;
+        }
+    }
+    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0, {}, {}});
+    addPiece(file.held.back(), offset);
+    file.heldBytes += size;
+}
+
 void markStale(OpenFile& file) {
-    for (UnsyncedWrite& written : file.unsynced) written.stale = true;
+    for (HeldRun& run : file.held) {
+        run.written = 0;
+        std::fill(run.stale.begin(), run.stale.end(), 1);
+    }
+}
+
+// Hands the held runs to the file before it is read, measured or closed, raising the
+// write's condition until it passes.
+void writeHeldOrRaise(OpenFile& file) {
+    while (const int refusal = writeHeld(file)) raiseCondition(refusal);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -207,15 +263,15 @@ int vanishedFileRefusal(const OpenFile& file) {
 // One attempt at making the file's writes durable: what a failed sync may have lost
 // is written again first.
 int trySyncWrites(OpenFile& file) {
-    if (int refusal = rewriteStale(file)) return refusal;
+    if (int refusal = writeHeld(file)) return refusal;
     int refusal = takeFault(FaultSite::SYNC);
     if (refusal == 0 && ::fdatasync(file.fd) != 0) refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
     if (refusal != 0) {
         markStale(file);
         return refusal;
     }
-    file.unsynced.clear();
-    file.unsyncedAt.clear();
+    file.held.clear();
+    file.heldBytes = 0;
     return 0;
 }
 
@@ -225,10 +281,24 @@ int trySync(OpenFile& file) {
     return vanishedFileRefusal(file);
 }
 
-// One attempt at writing bytes at an offset, kept until a sync has made them durable.
+// One attempt at writing bytes at an offset, held until a sync has made them durable.
+// A write that would hold too much makes the earlier ones durable first.
 int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
+    if (file.heldBytes >= HELD_LIMIT)
+        if (int refusal = trySync(file)) return refusal;
+    if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    hold(file, offset, bytes, size);
+    return durability == Durability::SYNCED ? trySync(file) : 0;
+}
+
+// One attempt at writing bytes that their writer keeps: to the file at once, after
+// what is held, and not held themselves.
+int tryWriteKept(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, Durability durability) {
+    if (int refusal = writeHeld(file)) return refusal;
+    if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
     if (int refusal = writeOnce(file, offset, bytes, size)) return refusal;
-    rememberUnsynced(file, offset, bytes, size);
     return durability == Durability::SYNCED ? trySync(file) : 0;
 }
 
@@ -250,7 +320,7 @@ int tryOpenFile(int number, const std::string& dosName) {
     int refusal = 0;
     const int fd = openOrCreate(mapped.path, refusal);
     if (fd < 0) return refusal;
-    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange, {}, {}};
+    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange, {}, 0};
     return 0;
 }
 
@@ -267,6 +337,8 @@ void closeFile(int number) {
     if (!validNumber(number)) return;
     OpenFile& file = disk().files[number];
     if (file.fd >= 0) {
+        // What was written stays written, durable or not, as without the gathering.
+        (void)writeHeld(file);
         ::close(file.fd);
         ++detail::lastFileChange;
     }
@@ -292,7 +364,8 @@ bool isFileOpen(int number) { return validNumber(number) && disk().files[number]
 
 std::int64_t fileLength(int number) {
     for (;;) {
-        const OpenFile& file = openedFile(number);
+        OpenFile& file = openedFile(number);
+        writeHeldOrRaise(file);
         int refusal = takeFault(FaultSite::LENGTH);
         struct stat info {};
         if (refusal == 0) {
@@ -305,7 +378,8 @@ std::int64_t fileLength(int number) {
 
 void readFileRecord(int number, long k, std::uint8_t* buffer) {
     for (;;) {
-        const OpenFile& file = openedFile(number);
+        OpenFile& file = openedFile(number);
+        writeHeldOrRaise(file);
         int refusal = takeFault(FaultSite::READ, k);
         if (refusal == 0 && k < 1) refusal = ERROR_BAD_FILE_NAME_OR_NUMBER;
         if (refusal == 0) {
@@ -327,7 +401,8 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability 
 
 FileState fileState(int number) {
     for (;;) {
-        const OpenFile& file = openedFile(number);
+        OpenFile& file = openedFile(number);
+        writeHeldOrRaise(file);
         struct stat info {};
         if (::fstat(file.fd, &info) == 0)
             return FileState{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
@@ -340,7 +415,8 @@ std::uint64_t fileChangeCount(int number) { return isFileOpen(number) ? disk().f
 
 std::size_t readFileBytes(int number, std::int64_t offset, std::uint8_t* buffer, std::size_t size) {
     for (;;) {
-        const OpenFile& file = openedFile(number);
+        OpenFile& file = openedFile(number);
+        writeHeldOrRaise(file);
         std::size_t done = 0;
         int error = 0;
         while (done < size && error == 0) {
@@ -651,7 +727,7 @@ void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer,
         OpenFile& file = openedFile(number);
         file.change = ++detail::lastFileChange;  // even a failed write may have changed it
         const int refusal =
-            offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteAt(file, offset, buffer, size, durability);
+            offset < 0 ? ERROR_BAD_FILE_NAME_OR_NUMBER : tryWriteKept(file, offset, buffer, size, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
     }

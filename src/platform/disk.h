@@ -33,7 +33,10 @@ std::int64_t fileLength(int number);
 // Reads record k (from 1); bytes beyond the end of the file read as zeros.
 void readFileRecord(int number, long k, std::uint8_t* buffer);
 // Writes record k (from 1); k = count + 1 appends. SYNCED returns once the record
-// is durable; BUFFERED leaves that to the next syncFile.
+// is durable; BUFFERED leaves that to the next syncFile, holding the record until
+// then and gathering adjacent ones into one write (once about 1 MB is held, a write
+// makes what is held durable first). Held records reach the file before it is
+// read, measured or closed.
 void writeFileRecord(int number, long k, const std::uint8_t* buffer,
                      Durability durability = Durability::SYNCED);
 // Makes every buffered write of an open file durable. A write or sync counts as done
@@ -111,6 +114,8 @@ std::string hostPath(const std::string& dosName);
 
 // Raw bytes of an open file, for rewrites that keep what lies beyond the records.
 // Writes `size` bytes at a byte offset; a write that fails leaves the file's length as it was.
+// The bytes go to the file at once and are not held: their writer keeps them, and
+// writes them again when a sync of them has failed (see trySyncFile).
 void writeFileBytes(int number, std::int64_t offset, const std::uint8_t* buffer, std::size_t size,
                     Durability durability = Durability::SYNCED);
 // Makes the buffered writes of an open file durable without raising: 0, or the

@@ -119,4 +119,37 @@ TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
     EXPECT_EQ(vocable1Of(1), "sorted");
 }
 
+// A file of more blocks than the cache holds: a bulk change of every record written
+// buffered, read back in another order (blocks read again after others pushed them
+// out) and looked at as far as the status level, before and after its sync.
+TEST_F(RecordCacheTest, ABulkChangeOverMoreBlocksThanTheCacheHoldsReadsBackAsWritten) {
+    constexpr long RECORDS = 12000;  // six blocks of records
+    platform::resetDisk();
+    data::resetDataFileState();
+    std::string bytes;
+    for (long k = 1; k <= RECORDS; ++k) bytes += recordBytes(static_cast<int>(1 + k % 9), "w" + std::to_string(k), "", "", "");
+    directory.writeFile("VOCABLE.DAT", bytes);
+    data::openDataFile();
+    for (long k = 1; k <= RECORDS; ++k) {
+        data::readRecord(k);
+        data::record.status = static_cast<std::int16_t>(10 + k % 7);
+        data::writeRecordOf(data::DATA_FILE, k, platform::Durability::BUFFERED);
+    }
+    for (const bool synced : {false, true}) {
+        SCOPED_TRACE(synced ? "after the sync" : "before the sync");
+        if (synced) data::syncRecords(data::DATA_FILE);
+        for (long k = RECORDS; k >= 1; k -= 997) {
+            EXPECT_EQ(data::readRecordStatus(k), 10 + k % 7) << k;
+            data::takeStatusRecord(k);
+            EXPECT_EQ(data::trimmedField(data::record.vocable1), "w" + std::to_string(k));
+            EXPECT_EQ(vocable1Of(RECORDS + 1 - k), "w" + std::to_string(RECORDS + 1 - k));
+            EXPECT_EQ(data::record.status, 10 + (RECORDS + 1 - k) % 7);
+        }
+    }
+    const std::string file = directory.readFile("VOCABLE.DAT");
+    ASSERT_EQ(file.size(), bytes.size());
+    for (long k = 1; k <= RECORDS; ++k)
+        ASSERT_EQ(static_cast<unsigned char>(file[static_cast<std::size_t>((k - 1) * 122)]), 10 + k % 7) << k;
+}
+
 }  // namespace

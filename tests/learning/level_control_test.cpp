@@ -12,6 +12,7 @@
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/fault_injection.h"
 #include "support/program_run.h"
 #include "support/virtual_host.h"
 
@@ -191,6 +192,42 @@ TEST_F(LevelControlTest, LowLevelAmongHighOnesIsTakenWhenADrawHitsIt) {
     host.scriptRandom({fractionFor(2), fractionFor(9), fractionFor(10), fractionFor(4), SENTINEL});
     EXPECT_EQ(learning::selectNextVocable(run), 4);
     EXPECT_TRUE(scriptUsedUp());
+}
+
+// Every draw reads the record drawn, once (the choice looks at its status level), and
+// the record chosen is the one left in the record buffer, in either kind of choice.
+TEST_F(LevelControlTest, EveryDrawReadsItsRecordOnceAndTheChosenOneIsInTheBuffer) {
+    struct Case {
+        const char* name;
+        OnceState once;
+        std::vector<double> draws;
+        long chosen;
+    };
+    const Case cases[] = {
+        {"weighted", OnceState::ONCE_OFF, {fractionFor(2), fractionFor(9), fractionFor(10), fractionFor(4)}, 4},
+        {"once round", OnceState::ONCE_REQUESTED, {fractionFor(3), fractionFor(5), fractionFor(3), fractionFor(8)}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFile({9, 9, 9, 1, 9, 9, 9, 9, 9, 9});
+        TestRun run = runOver(1, 10, c.once);
+        run.levelBypass = 2;
+        for (long asked : {3L, 5L}) run.testedFlag[asked] = 1;
+        std::vector<double> draws = c.draws;
+        draws.push_back(SENTINEL);
+        host.scriptRandom(draws);
+        platform::clearFaults();
+        platform::logFileOperations();
+        EXPECT_EQ(learning::selectNextVocable(run), c.chosen);
+        EXPECT_EQ(data::trimmedField(data::record.vocable1), "v" + std::to_string(c.chosen));
+        long reads = 0;
+        for (const platform::FileOperation& operation : platform::fileOperationLog())
+            reads += operation.site == platform::FaultSite::READ;
+        EXPECT_EQ(reads, static_cast<long>(c.draws.size()));
+        EXPECT_TRUE(scriptUsedUp());
+        platform::clearFaults();
+        platform::resetDisk();
+    }
 }
 
 TEST_F(LevelControlTest, OnceRoundAsksEveryVocableExactlyOnceThenCompletes) {

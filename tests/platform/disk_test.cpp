@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 
 #include "platform/conditions.h"
 #include "platform/console.h"
@@ -234,6 +235,30 @@ std::vector<int> retriedAfterChange;
 platform::AfterChange retryAfterChange(int number) {
     retriedAfterChange.push_back(number);
     return platform::AfterChange::RETRY;
+}
+
+// Buffered writes are held and gathered until their sync, but whoever asks the file
+// next (its length, a read, closing it) finds them there.
+TEST_F(DiskTest, BufferedWritesAreInTheFileForWhateverAsksItNext) {
+    const std::array<std::uint8_t, platform::RECORD_LENGTH> record{'n', 'e', 'w'};
+    const std::pair<const char*, std::function<void()>> askers[] = {
+        {"length", [] { EXPECT_EQ(platform::fileLength(1), 3 * static_cast<std::int64_t>(platform::RECORD_LENGTH)); }},
+        {"read", [&] {
+             platform::readFileRecord(1, 3, buffer.data());
+             EXPECT_EQ(buffer, record);
+         }},
+        {"close", [] { platform::closeFile(1); }},
+    };
+    for (const auto& [name, ask] : askers) {
+        SCOPED_TRACE(name);
+        directory.writeFile("B.DAT", std::string(platform::RECORD_LENGTH, 'o'));
+        platform::openFile(1, "B.DAT");
+        for (long k = 2; k <= 3; ++k) platform::writeFileRecord(1, k, record.data(), platform::Durability::BUFFERED);
+        ask();
+        const std::string written(record.begin(), record.end());
+        EXPECT_EQ(directory.readFile("B.DAT"), std::string(platform::RECORD_LENGTH, 'o') + written + written);
+        platform::closeFile(1);
+    }
 }
 
 TEST_F(DiskTest, AFailedDirectorySyncRaisesAndItsRetryMakesTheChangeDurable) {
