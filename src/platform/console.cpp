@@ -133,17 +133,20 @@ TextInput::~TextInput() { state().textInput = outer_; }
 
 bool lastKeyPasted() { return state().lastKeyPasted; }
 
-void holdEscape(bool hold) { state().holdDepth += hold ? 1 : -1; }
+void holdEscape(bool hold) {
+    ConsoleState& console = state();
+    console.holdDepth += hold ? 1 : -1;
+    // An Esc typed during the held work acts at the very next step, as after a wait.
+    if (console.holdDepth == 0) console.trapAskedAt = -std::numeric_limits<double>::infinity();
+}
 
 EscapeHold::EscapeHold() { holdEscape(true); }
 
 EscapeHold::~EscapeHold() { holdEscape(false); }
 
-void stepBoundary() {
+void detail::passStepBoundary() {
     ConsoleState& console = state();
     if (console.host == nullptr) return;  // disk work before any console exists
-    const bool afterWait = console.trapAskedAt == -std::numeric_limits<double>::infinity();
-    if (++console.unclockedBoundaries < BOUNDARIES_PER_CLOCK_READ && !afterWait && !console.escapePending) return;
     console.unclockedBoundaries = 0;
     const double now = host().monotonicSeconds();
     // Long work without a wait still shows its progress on the screen.
@@ -154,6 +157,13 @@ void stepBoundary() {
         console.escapePending = false;
         console.escapeAction();
     }
+}
+
+void stepBoundary() {
+    ConsoleState& console = state();
+    const bool afterWait = console.trapAskedAt == -std::numeric_limits<double>::infinity();
+    if (++console.unclockedBoundaries < BOUNDARIES_PER_CLOCK_READ && !afterWait && !console.escapePending) return;
+    detail::passStepBoundary();
 }
 
 void setColours(int foreground, int background) {

@@ -36,17 +36,20 @@ public:
     EscapeHold& operator=(const EscapeHold&) = delete;
 };
 // Acts on a pending abort unless held: the point between two steps of the program.
-// While the program works without waiting, the host is asked for a trapped Esc only
-// every few milliseconds; after every wait it is asked at once.
+// While the program works without waiting, the clock is read at every 16th boundary
+// and the host asked for a trapped Esc only every few milliseconds; after every wait
+// and after held work it is asked at once.
 void stepBoundary();
 // The step boundary of work done in very many small steps (records read from
 // memory): only every 64th call passes the whole boundary, so that the others cost
 // a count and no look at the clock. Inline, as it is passed on every record read.
 namespace detail {
 extern unsigned smallSteps;
+// The whole boundary: the clock, the screen shown when due, a trapped Esc asked for.
+void passStepBoundary();
 }
 inline void smallStepBoundary() {
-    if ((++detail::smallSteps & 63U) == 0) stepBoundary();
+    if ((++detail::smallSteps & 63U) == 0) detail::passStepBoundary();
 }
 // Counts the times the program asked for input (a wait or a look for a key): work
 // done between two counts is one operation of the user's. Read on every record

@@ -446,6 +446,9 @@ void syncFile(int number) {
 void syncAfterChange(int number) {
     for (;;) {
         OpenFile& file = openedFile(number);
+        // Until the held writes are in the file the change is not made: their
+        // failure is an ordinary condition. Only their durability comes after it.
+        writeHeldOrRaise(file);
         finishAfterChange([&file] { return trySyncWrites(file); });
         // Written into a file that lost its name, the change is not where the user looks.
         const int refusal = vanishedFileRefusal(file);
