@@ -1,7 +1,8 @@
 # The commands of the project. `make run` and `make test` work on a fresh Debian
 # machine: `deps` installs the Debian packages that are missing.
 PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+            libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev \
+            libespeak-ng-dev espeak-ng-data
 ifneq ($(filter fuzz,$(MAKECMDGOALS)),)
 PACKAGES += clang libclang-rt-14-dev
 endif

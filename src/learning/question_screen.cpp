@@ -190,6 +190,18 @@ Verdict tryAnswer(TestRun& run, long number, int attempt, const QuestionSides& s
     return verdict;
 }
 
+// The asked vocable with its affix where the screen shows it, in its language.
+void speakQuestion(const TestRun& run, const QuestionSides& sides, TestDirection direction) {
+    const int language = direction == TestDirection::LANGUAGE_2 ? 2 : 1;
+    ui::speakVocables({{language, ui::spokenText(sides.questionText, run.showAffixOnFirstTry ? sides.questionAffix : "")}});
+}
+
+// The right answer as the solution shows it, in the other language.
+void speakAnswer(const QuestionSides& sides, TestDirection direction) {
+    const int language = direction == TestDirection::LANGUAGE_2 ? 1 : 2;
+    ui::speakVocables({{language, ui::spokenText(sides.answerText, sides.answerAffix)}});
+}
+
 void showSolution(const QuestionSides& sides) {
     platform::setColours(ui::bright + ui::white, ui::blue);
     ui::writeAt(7, 10, SOLUTION_TITLE);
@@ -262,12 +274,15 @@ bool askNextVocable(TestRun& run) {
     drawFrameWork(run);
     const long number = chooseVocable(run);
     drawHeader(run, number);
-    const QuestionSides sides = questionSidesFor(directionOf(run));
+    const TestDirection direction = directionOf(run);
+    const QuestionSides sides = questionSidesFor(direction);
     showQuestion(run, sides);
+    speakQuestion(run, sides, direction);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         if (tryAnswer(run, number, attempt, sides) != Verdict::WRONG) break;
     }
     showSolution(sides);
+    speakAnswer(sides, direction);
     data::writeRecord(number);
     platform::setColours(ui::white, ui::blue);
     ui::writeAt(13, 10, ANSWERS_TITLE);

@@ -1,12 +1,15 @@
 // Tones on an ALSA PCM. The caller's play() only hands the request to a worker thread;
 // the worker keeps the device a fixed latency ahead of the clock with non-blocking
 // writes, places each request at the stream position its arrival time maps to, and
-// closes the stream down while there is nothing to hear.
+// closes the stream down while there is nothing to hear. Speech is added to the same
+// stream from the end of the tone sounding when it came; an audible tone or the next
+// utterance cuts it short with a short fade, so the tones keep their places exactly.
 #include "platform/sound/alsa_tone_player.h"
 
 #include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/resampling.h"
 #include "platform/sound/tone_stream.h"
 
 namespace platform {
@@ -32,6 +36,8 @@ constexpr auto WAKE_INTERVAL = std::chrono::milliseconds(5);
 constexpr double IDLE_SECONDS = 0.25;
 // Rendered sound the device may leave untaken before the stream counts as stuck.
 constexpr double STUCK_SECONDS = 1.0;
+// An utterance cut short fades out over this time.
+constexpr double SPEECH_FADE_SECONDS = 0.003;
 
 // ALSA reports problems on stderr, which is the user's screen: say nothing instead.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -86,7 +92,18 @@ public:
     void play(double hertz, double seconds) override {
         {
             std::lock_guard lock(mutex_);
-            requests_.push_back(Request{hertz, seconds, Clock::now()});
+            const Clock::time_point now = Clock::now();
+            requests_.push_back(Request{hertz, seconds, now});
+            if (isAudible(hertz, rate_)) lastToneAt_ = now;
+        }
+        wake_.notify_one();
+    }
+
+    void speak(std::span<const std::int16_t> samples, int sampleRate, Clock::time_point askedAt) override {
+        std::vector<std::int16_t> resampled = resample(samples, sampleRate, rate_);
+        {
+            std::lock_guard lock(mutex_);
+            speech_ = Speech{std::move(resampled), askedAt};
         }
         wake_.notify_one();
     }
@@ -97,9 +114,21 @@ private:
         double seconds;
         Clock::time_point at;
     };
+    struct Speech {
+        std::vector<std::int16_t> samples;  // at the device's rate
+        Clock::time_point askedAt;
+    };
+    // Speech on the stream: its samples from stream position `start`.
+    struct Utterance {
+        std::vector<std::int16_t> samples;
+        std::int64_t start;
+    };
 
     void work();                                   // the worker thread's loop
     void take(const Request& request);             // puts a request on the stream
+    void takeSpeech(Speech speech, Clock::time_point now);  // puts speech on the stream
+    void cutUtterance();                           // fades the utterance out from now
+    void mixUtterance(std::int64_t from, std::size_t at);  // adds it to rendered samples
     void startRun(Clock::time_point at);           // prepares the device for a stream
     void endRun();                                 // stops the device until the next tone
     void pump(Clock::time_point now);              // renders up to the clock and writes
@@ -110,10 +139,13 @@ private:
     const int rate_;
     const std::int64_t latency_;
 
-    // Shared with the caller's thread: requests_ and stopping_ under mutex_.
+    // Shared with the callers' threads: requests_, speech_, lastToneAt_ and stopping_
+    // under mutex_.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Request> requests_;
+    std::optional<Speech> speech_;
+    Clock::time_point lastToneAt_{};  // when the last audible tone was asked for
     bool stopping_ = false;
 
     // The worker's own: the running stream, the clock time of its position 0, and
@@ -122,6 +154,7 @@ private:
     Clock::time_point origin_;
     std::vector<std::int16_t> pending_;
     std::size_t pendingFrom_ = 0;
+    std::optional<Utterance> utterance_;
     bool broken_ = false;
 
     std::thread worker_;  // last, so that it starts with everything else in place
@@ -132,24 +165,32 @@ void AlsaTonePlayer::work() {
     for (;;) {
         Clock::time_point now;
         bool stopping = false;
+        std::optional<Speech> speech;
         {
             std::unique_lock lock(mutex_);
-            const auto ready = [this] { return stopping_ || !requests_.empty(); };
+            const auto ready = [this] { return stopping_ || !requests_.empty() || speech_; };
             if (stream_) {
                 wake_.wait_for(lock, WAKE_INTERVAL, ready);
             } else {
                 wake_.wait(lock, ready);
             }
             arrived.swap(requests_);
+            // Speech asked for before the last audible tone is cut short by it at once.
+            if (speech_ && speech_->askedAt >= lastToneAt_) speech.swap(speech_);
+            speech_.reset();
             now = Clock::now();  // no request still to come arrived before this
             stopping = stopping_;
         }
         for (const Request& request : arrived) take(request);
         arrived.clear();
+        if (speech) takeSpeech(std::move(*speech), now);
         if (stopping) {
             // Hand the device what was asked for; a recording device keeps it all.
             if (stream_) {
+                const std::int64_t from = stream_->rendered();
+                const std::size_t at = pending_.size();
                 stream_->finish(pending_);
+                mixUtterance(from, at);
                 writePending(now);
             }
             return;
@@ -165,7 +206,45 @@ void AlsaTonePlayer::take(const Request& request) {
         startRun(request.at);
         if (!stream_) return;
     }
+    if (isAudible(request.hertz, rate_)) cutUtterance();
     stream_->request(request.hertz, request.seconds, positionAt(request.at));
+}
+
+void AlsaTonePlayer::takeSpeech(Speech speech, Clock::time_point now) {
+    if (broken_) return;
+    if (!stream_) startRun(now);
+    if (!stream_) return;
+    cutUtterance();
+    const std::int64_t start = std::max(positionAt(now), stream_->tonesEnd());
+    utterance_ = Utterance{std::move(speech.samples), start};
+}
+
+void AlsaTonePlayer::cutUtterance() {
+    if (!utterance_) return;
+    const std::int64_t from = stream_->rendered() - utterance_->start;
+    const std::int64_t fade = samplesFor(SPEECH_FADE_SECONDS, rate_);
+    std::vector<std::int16_t>& samples = utterance_->samples;
+    if (from <= 0) {
+        utterance_.reset();
+        return;
+    }
+    const auto end = static_cast<std::size_t>(std::min<std::int64_t>(from + fade, static_cast<std::int64_t>(samples.size())));
+    for (std::size_t i = static_cast<std::size_t>(std::min<std::int64_t>(from, end)); i < end; ++i) {
+        const double left = static_cast<double>(end - i) / static_cast<double>(fade + 1);
+        samples[i] = static_cast<std::int16_t>(std::lround(samples[i] * left));
+    }
+    samples.resize(end);
+}
+
+void AlsaTonePlayer::mixUtterance(std::int64_t from, std::size_t at) {
+    if (!utterance_) return;
+    const std::vector<std::int16_t>& samples = utterance_->samples;
+    for (std::size_t i = at; i < pending_.size(); ++i) {
+        const std::int64_t k = from + static_cast<std::int64_t>(i - at) - utterance_->start;
+        if (k < 0 || k >= static_cast<std::int64_t>(samples.size())) continue;
+        const int sum = pending_[i] + samples[static_cast<std::size_t>(k)];
+        pending_[i] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+    }
 }
 
 void AlsaTonePlayer::startRun(Clock::time_point at) {
@@ -182,19 +261,26 @@ void AlsaTonePlayer::startRun(Clock::time_point at) {
 void AlsaTonePlayer::endRun() {
     snd_pcm_drop(pcm_.get());
     stream_.reset();
+    utterance_.reset();
     pending_.clear();
     pendingFrom_ = 0;
 }
 
 void AlsaTonePlayer::pump(Clock::time_point now) {
+    const std::int64_t from = stream_->rendered();
+    const std::size_t at = pending_.size();
     stream_->renderTo(positionAt(now), pending_);
+    mixUtterance(from, at);
     writePending(now);
     if (!stream_) return;
     const std::optional<std::int64_t> quiet = stream_->quietSince();
     const bool idle = quiet && stream_->rendered() - *quiet >= samplesFor(IDLE_SECONDS, rate_);
     const bool stuck = static_cast<std::int64_t>(pending_.size() - pendingFrom_) >
                        samplesFor(STUCK_SECONDS, rate_);
-    if ((idle && pendingFrom_ == pending_.size()) || stuck) endRun();
+    const bool spoken = !utterance_ || stream_->rendered() - utterance_->start -
+                                               static_cast<std::int64_t>(utterance_->samples.size()) >=
+                                           samplesFor(IDLE_SECONDS, rate_);
+    if ((idle && spoken && pendingFrom_ == pending_.size()) || stuck) endRun();
 }
 
 void AlsaTonePlayer::writePending(Clock::time_point now) {

@@ -94,6 +94,14 @@ bool TerminalHost::takeTrappedEscape() {
 
 void TerminalHost::startTone(double hertz, double seconds) { tones_->play(hertz, seconds); }
 
+void TerminalHost::speak(const std::vector<SpokenWords>& words) {
+    if (speaker_) speaker_->say(words);
+}
+
+void TerminalHost::startSpeech(std::unique_ptr<SpeechEngine> engine) {
+    speaker_ = std::make_unique<Speaker>(std::move(engine), *tones_);
+}
+
 void TerminalHost::bell() { writeToTerminal(profile_.audibleBell); }
 
 double TerminalHost::monotonicSeconds() {
