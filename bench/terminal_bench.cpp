@@ -1,7 +1,8 @@
 // The real program on a pseudo-terminal: system calls, bytes and wake-ups of each
 // screen and key, counted by tracing the program's system calls the way a debugger
-// does, and the CPU time of screen changes measured without the tracer. Every run
-// draws a new data file, so the question screens differ from run to run.
+// does, the CPU time of screen changes measured without the tracer, and the time from
+// a key to the next question with and without speech. Every run draws a new data
+// file, so the question screens differ from run to run.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/vocable_record.h"
 #include "random_data_file.h"
@@ -45,14 +48,26 @@ struct StepCost {
     std::string output;
 };
 
+// How the program is started: its arguments, and a sound device (ALSA's null
+// device, which takes the samples at the real rate) or none.
+struct Start {
+    std::vector<std::string> arguments;
+    bool nullSoundDevice = false;
+};
+
 // The program in a pseudo-terminal of 80 x 25, traced or not.
 class ProgramOnTerminal {
 public:
-    explicit ProgramOnTerminal(bool traced) : traced_(traced) {
+    explicit ProgramOnTerminal(bool traced, const Start& start = {}) : traced_(traced) {
         directory_ = std::filesystem::temp_directory_path() /
                      ("lingotraxer-terminal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
         std::filesystem::create_directories(directory_);
         std::ofstream(directory_ / "VOCABLE.DAT", std::ios::binary) << bench::randomDataFile(VOCABLES);
+        std::ofstream(directory_ / "asound.conf") << "pcm.!default { type null }\n";
+        const std::string alsaConfig = (directory_ / "asound.conf").string();
+        std::vector<char*> argv{const_cast<char*>(LINGOTRAXER_BINARY)};
+        for (const std::string& argument : start.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -62,8 +77,10 @@ public:
             if (::chdir(directory.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", "xterm-256color", 1);
             ::unsetenv("COLORTERM");
+            ::unsetenv("LINGOTRAXER_SPEAK");
+            if (start.nullSoundDevice) ::setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
             if (traced_ && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
-            ::execl(LINGOTRAXER_BINARY, LINGOTRAXER_BINARY, static_cast<char*>(nullptr));
+            ::execv(LINGOTRAXER_BINARY, argv.data());
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -116,6 +133,19 @@ public:
         cost.wakeUps = cost.syscalls - cost.syscallsToDraw;
         if (cost.output.find(text) == std::string::npos) cost.syscalls = -1;  // the screen never came
         return cost;
+    }
+
+    // Seconds from now until `text` comes (not traced); negative when it never does.
+    double secondsUntil(std::string_view text, double limit = 10.0) {
+        StepCost cost;
+        const double start = now();
+        while (now() - start < limit) {
+            drain(cost);
+            if (cost.output.find(text) != std::string::npos) return now() - start;
+            pollfd source{master_, POLLIN, 0};
+            ::poll(&source, 1, 1);
+        }
+        return -1.0;
     }
 
     // CPU seconds of every thread of the program so far.
@@ -292,5 +322,56 @@ void BM_TerminalScreensCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerminalScreensCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Milliseconds from the key that asks for the next question to the question on the
+// screen, the median of ROUNDS, in one program on a sound device.
+double medianKeyToQuestion(const Start& start, double& cpuPerQuestion) {
+    constexpr int ROUNDS = 15;
+    ProgramOnTerminal program(false, start);
+    program.runUntil("continous", 0.2);
+    program.send(" ");
+    program.runUntil("choice", 0.3);
+    for (const char* keys : TEST_SET_UP) {
+        program.send(keys);
+        program.runUntil("", 0.2);
+    }
+    program.send("N");
+    program.runUntil("ANSWER", 0.5);
+    std::vector<double> times;
+    const double cpu = program.cpuSeconds();
+    for (int round = 0; round < ROUNDS; ++round) {
+        program.send("\r");  // an empty answer: the solution comes, and is spoken
+        program.runUntil("Continue", 0.6);
+        program.send("Y");
+        const double seconds = program.secondsUntil("ANSWER");
+        if (seconds < 0) return -1.0;
+        times.push_back(seconds * 1e3);
+        program.runUntil("", 0.6);  // the new question is spoken meanwhile
+    }
+    cpuPerQuestion = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The question screen from the key to the screen, with and without speech, side by
+// side in one run; and the program's CPU per question cycle, speech included.
+void BM_QuestionWithAndWithoutSpeech(benchmark::State& state) {
+    for (auto _ : state) {
+        double silentCpu = 0;
+        double spokenCpu = 0;
+        const double silent = medianKeyToQuestion(Start{{}, true}, silentCpu);
+        const double spoken = medianKeyToQuestion(Start{{"--speak", "en,de"}, true}, spokenCpu);
+        if (silent < 0 || spoken < 0) {
+            state.SkipWithError("a question did not come");
+            break;
+        }
+        state.counters["key_to_question_ms"] = silent;
+        state.counters["key_to_question_spoken_ms"] = spoken;
+        state.counters["spoken_vs_silent"] = spoken / silent;
+        state.counters["question_cycle_cpu_us"] = silentCpu;
+        state.counters["question_cycle_spoken_cpu_us"] = spokenCpu;
+    }
+}
+BENCHMARK(BM_QuestionWithAndWithoutSpeech)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
