@@ -274,11 +274,13 @@ void BM_TerminalScreensTraced(benchmark::State& state) {
 BENCHMARK(BM_TerminalScreensTraced)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // CPU time of the program, without the tracer, per change between the entry form
-// and the main menu and per question to question.
+// and the main menu, per question to question and per wrong answer judged twice;
+// with no sound device (argument 0) or with ALSA's null device (1), where the tones
+// are played, not only timed.
 void BM_TerminalScreensCpu(benchmark::State& state) {
     constexpr int ROUNDS = 20;
     for (auto _ : state) {
-        ProgramOnTerminal program(false);
+        ProgramOnTerminal program(false, Start{{}, state.range(0) == 1});
         program.runUntil("continous", 0.2);
         program.send(" ");
         program.runUntil("choice", 0.3);
@@ -319,9 +321,23 @@ void BM_TerminalScreensCpu(benchmark::State& state) {
             program.runUntil("ANSWER", 0.03);
         }
         state.counters["question_cycle_cpu_us"] = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+        program.send("\r");
+        program.runUntil("", 0.03);
+        program.send("Y");
+        program.runUntil("ANSWER", 0.03);
+        cpu = program.cpuSeconds();
+        for (int round = 0; round < ROUNDS; ++round) {
+            program.send("?\r");  // wrong: the warning sweep and the hint
+            program.runUntil("Second", 0.03);
+            program.send("?\r");  // wrong again: the warning sweep and the solution
+            program.runUntil("Continue", 0.03);
+            program.send("Y");
+            program.runUntil("ANSWER", 0.03);
+        }
+        state.counters["wrong_twice_cycle_cpu_us"] = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
     }
 }
-BENCHMARK(BM_TerminalScreensCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalScreensCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Milliseconds from the key that asks for the next question to the question on the
 // screen, the median of ROUNDS, in one program on a sound device.

@@ -114,12 +114,14 @@ const char* const SET_UP[] = {"3", "N", "1", "N", "3", "1\r", "1\r", "N", " "};
 const char* const ANSWER_PROMPT = "ENTER YOUR ANSWER:";
 const char* const CONTINUE_PROMPT = "            Continue with testing     (Yes/No)  ?                ";
 
-// From the main menu through the set-up to the moment before the first question.
+// From the main menu through the set-up to the moment before the first question,
+// when the sound of the set-up has been recorded.
 void setUpTestRun(TerminalSession& terminal) {
     for (const char* keys : SET_UP) {
         terminal.send(keys);
         terminal.settle(0.2);
     }
+    terminal.settle(0.6);
 }
 
 class SpeechE2e : public ::testing::Test {

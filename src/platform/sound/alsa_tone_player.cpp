@@ -1,7 +1,9 @@
 // Tones on an ALSA PCM. The caller's play() only hands the request to a worker thread;
 // the worker keeps the device a fixed latency ahead of the clock with non-blocking
 // writes, places each request at the stream position its arrival time maps to, and
-// closes the stream down while there is nothing to hear. Speech is added to the same
+// closes the stream down a while after the last sound has been heard. Through that
+// silence the worker feeds the device in steps just under the latency instead of its
+// short steps for tones. Speech is added to the same
 // stream from the end of the tone sounding when it came; an audible tone or the next
 // utterance cuts it short with a short fade, so the tones keep their places exactly.
 #include "platform/sound/alsa_tone_player.h"
@@ -32,8 +34,11 @@ constexpr unsigned BUFFER_MICROSECONDS = 200000;
 constexpr unsigned PERIOD_MICROSECONDS = 10000;
 // The worker tops the device up this often while a stream runs.
 constexpr auto WAKE_INTERVAL = std::chrono::milliseconds(5);
-// Silence after which the stream is stopped until the next audible tone.
-constexpr double IDLE_SECONDS = 0.25;
+// How long after its last sound has been heard the stream is stopped until the next
+// audible tone (a drop would lose what a slow device has not played yet).
+constexpr auto IDLE_AFTER_SOUND = std::chrono::milliseconds(200);
+// The worker's steps through that silence: the device never runs dry in them.
+constexpr auto SILENT_WAKE_INTERVAL = std::chrono::milliseconds(30);
 // Rendered sound the device may leave untaken before the stream counts as stuck.
 constexpr double STUCK_SECONDS = 1.0;
 // An utterance cut short fades out over this time.
@@ -132,6 +137,9 @@ private:
     void startRun(Clock::time_point at);           // prepares the device for a stream
     void endRun();                                 // stops the device until the next tone
     void pump(Clock::time_point now);              // renders up to the clock and writes
+    // When the last sound of the run will have been heard, once all of it has gone to
+    // the device and only silence follows; none before that.
+    std::optional<Clock::time_point> silentFrom() const;
     void writePending(Clock::time_point now);      // hands rendered samples to the device
     std::int64_t positionAt(Clock::time_point time) const;  // stream position of a time
 
@@ -169,7 +177,9 @@ void AlsaTonePlayer::work() {
         {
             std::unique_lock lock(mutex_);
             const auto ready = [this] { return stopping_ || !requests_.empty() || speech_; };
-            if (stream_) {
+            if (const std::optional<Clock::time_point> silent = silentFrom()) {
+                wake_.wait_until(lock, std::min(*silent + IDLE_AFTER_SOUND, Clock::now() + SILENT_WAKE_INTERVAL), ready);
+            } else if (stream_) {
                 wake_.wait_for(lock, WAKE_INTERVAL, ready);
             } else {
                 wake_.wait(lock, ready);
@@ -266,21 +276,35 @@ void AlsaTonePlayer::endRun() {
     pendingFrom_ = 0;
 }
 
+std::optional<Clock::time_point> AlsaTonePlayer::silentFrom() const {
+    if (!stream_ || pendingFrom_ != pending_.size()) return std::nullopt;
+    const std::optional<std::int64_t> quiet = stream_->quietSince();
+    if (!quiet) return std::nullopt;
+    std::int64_t end = *quiet;
+    if (utterance_) {
+        const std::int64_t spoken = utterance_->start + static_cast<std::int64_t>(utterance_->samples.size());
+        if (spoken > stream_->rendered()) return std::nullopt;
+        end = std::max(end, spoken);
+    }
+    // The sample at position p is heard at origin_ + p / rate.
+    return origin_ + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(static_cast<double>(end) / rate_));
+}
+
 void AlsaTonePlayer::pump(Clock::time_point now) {
+    if (const std::optional<Clock::time_point> silent = silentFrom(); silent && now >= *silent + IDLE_AFTER_SOUND) {
+        endRun();  // everything has been heard
+        return;
+    }
     const std::int64_t from = stream_->rendered();
     const std::size_t at = pending_.size();
     stream_->renderTo(positionAt(now), pending_);
     mixUtterance(from, at);
     writePending(now);
     if (!stream_) return;
-    const std::optional<std::int64_t> quiet = stream_->quietSince();
-    const bool idle = quiet && stream_->rendered() - *quiet >= samplesFor(IDLE_SECONDS, rate_);
     const bool stuck = static_cast<std::int64_t>(pending_.size() - pendingFrom_) >
                        samplesFor(STUCK_SECONDS, rate_);
-    const bool spoken = !utterance_ || stream_->rendered() - utterance_->start -
-                                               static_cast<std::int64_t>(utterance_->samples.size()) >=
-                                           samplesFor(IDLE_SECONDS, rate_);
-    if ((idle && spoken && pendingFrom_ == pending_.size()) || stuck) endRun();
+    if (stuck) endRun();
 }
 
 void AlsaTonePlayer::writePending(Clock::time_point now) {
