@@ -18,15 +18,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "curses_reference.h"
 #include "data/vocable_record.h"
 #include "random_data_file.h"
 
@@ -58,7 +61,9 @@ struct Start {
 // The program in a pseudo-terminal of 80 x 25, traced or not.
 class ProgramOnTerminal {
 public:
-    explicit ProgramOnTerminal(bool traced, const Start& start = {}) : traced_(traced) {
+    // `instead`, when given, runs in the child in place of the program.
+    explicit ProgramOnTerminal(bool traced, const Start& start = {}, const std::function<void()>& instead = {})
+        : traced_(traced) {
         directory_ = std::filesystem::temp_directory_path() /
                      ("lingotraxer-terminal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
         std::filesystem::create_directories(directory_);
@@ -76,6 +81,7 @@ public:
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", "xterm-256color", 1);
+            if (instead) instead();
             ::unsetenv("COLORTERM");
             ::unsetenv("LINGOTRAXER_SPEAK");
             if (start.nullSoundDevice) ::setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
@@ -338,6 +344,89 @@ void BM_TerminalScreensCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TerminalScreensCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// CPU per step of a curses reference that paints `steps` in turn, each `rounds` times.
+double referenceCpu(const std::vector<bench::ReferenceStep>& steps, int rounds) {
+    ProgramOnTerminal reference(false, {}, [&steps] { bench::runCursesReference(steps); });
+    reference.runUntil("", 0.3);
+    const double cpu = reference.cpuSeconds();
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            reference.send("k");
+            reference.runUntil(bench::REFERENCE_STEP_DONE, 0.0);
+        }
+    }
+    return (reference.cpuSeconds() - cpu) / rounds * 1e6;
+}
+
+void reportAgainstCurses(benchmark::State& state, const std::string& name, double ours, double curses) {
+    state.counters[name + "_cpu_us"] = ours;
+    state.counters[name + "_curses_cpu_us"] = curses;
+    state.counters[name + "_vs_curses"] = ours / curses;
+}
+
+// CPU with the sound on and no sound device, against a curses program that paints
+// as much of the screen and sleeps through the same tones (bench/curses_reference.h):
+// a refused character in the entry form (the falling sweep), an empty answer and the
+// next question, two wrong answers (the warning sweep each) and the next question.
+void BM_CpuWithSoundAgainstCurses(benchmark::State& state) {
+    constexpr int ROUNDS = 10;
+    const std::vector<double> down = bench::sweepSeconds(1200, -80, 600, 5000);
+    const std::vector<double> warning = bench::sweepSeconds(1060, -120, 40, 1000);
+    for (auto _ : state) {
+        double refused = 0;
+        double empty = 0;
+        double wrong = 0;
+        {  // the program ends before the references start: each waits for all children
+        ProgramOnTerminal program(false);
+        program.runUntil("continous", 0.2);
+        program.send(" ");
+        program.runUntil("choice", 0.3);
+        program.send("1");
+        program.runUntil("WARNING", 0.1);
+        program.send("N");
+        program.runUntil("Vocable", 0.2);
+        double cpu = program.cpuSeconds();
+        for (int round = 0; round < ROUNDS; ++round) {
+            program.send("\xe2\x82\xac");  // the euro sign, which the code page lacks
+            program.runUntil("", 0.15);
+        }
+        refused = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+        program.send("\x1b");
+        program.runUntil("choice", 0.2);
+        for (const char* keys : TEST_SET_UP) {
+            program.send(keys);
+            program.runUntil("", 0.2);
+        }
+        program.send("N");
+        program.runUntil("ANSWER", 0.2);
+        cpu = program.cpuSeconds();
+        for (int round = 0; round < ROUNDS; ++round) {
+            program.send("\r");
+            program.runUntil("Continue", 0.15);
+            program.send("Y");
+            program.runUntil("ANSWER", 0.05);
+        }
+        empty = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+        cpu = program.cpuSeconds();
+        for (int round = 0; round < ROUNDS; ++round) {
+            program.send("?\r");
+            program.runUntil("Second", 0.4);  // a key during the warning sweep would end it
+            program.send("?\r");
+            program.runUntil("Continue", 0.4);
+            program.send("Y");
+            program.runUntil("ANSWER", 0.05);
+        }
+        wrong = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+        }
+
+        reportAgainstCurses(state, "refused_key", refused, referenceCpu({{0, down}}, ROUNDS));
+        reportAgainstCurses(state, "empty_answer_cycle", empty, referenceCpu({{10, down, true}, {25, {}}}, ROUNDS));
+        reportAgainstCurses(state, "wrong_twice_cycle", wrong,
+                            referenceCpu({{10, warning}, {10, warning, true}, {25, {}}}, ROUNDS));
+    }
+}
+BENCHMARK(BM_CpuWithSoundAgainstCurses)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Milliseconds from the key that asks for the next question to the question on the
 // screen, the median of ROUNDS, in one program on a sound device.

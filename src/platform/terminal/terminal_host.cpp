@@ -111,9 +111,11 @@ double TerminalHost::monotonicSeconds() {
 }
 
 void TerminalHost::sleepSeconds(double seconds) {
-    // Keys typed meanwhile are queued and a resize is redrawn; neither ends the sleep.
-    const double deadline = monotonicSeconds() + seconds;
-    for (double now = monotonicSeconds(); now < deadline; now = monotonicSeconds()) pollInput(deadline - now);
+    // One plain sleep, as a silent tone costs nothing but its time: keys typed meanwhile
+    // wait in the terminal's input, and a resize is redrawn at the next wait.
+    const timespec deadline = timespecOf(monotonicSeconds() + std::max(seconds, 0.0));
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 double TerminalHost::secondsSinceMidnight() {
