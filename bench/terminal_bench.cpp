@@ -378,46 +378,46 @@ void BM_CpuWithSoundAgainstCurses(benchmark::State& state) {
         double empty = 0;
         double wrong = 0;
         {  // the program ends before the references start: each waits for all children
-        ProgramOnTerminal program(false);
-        program.runUntil("continous", 0.2);
-        program.send(" ");
-        program.runUntil("choice", 0.3);
-        program.send("1");
-        program.runUntil("WARNING", 0.1);
-        program.send("N");
-        program.runUntil("Vocable", 0.2);
-        double cpu = program.cpuSeconds();
-        for (int round = 0; round < ROUNDS; ++round) {
-            program.send("\xe2\x82\xac");  // the euro sign, which the code page lacks
-            program.runUntil("", 0.15);
-        }
-        refused = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
-        program.send("\x1b");
-        program.runUntil("choice", 0.2);
-        for (const char* keys : TEST_SET_UP) {
-            program.send(keys);
-            program.runUntil("", 0.2);
-        }
-        program.send("N");
-        program.runUntil("ANSWER", 0.2);
-        cpu = program.cpuSeconds();
-        for (int round = 0; round < ROUNDS; ++round) {
-            program.send("\r");
-            program.runUntil("Continue", 0.15);
-            program.send("Y");
-            program.runUntil("ANSWER", 0.05);
-        }
-        empty = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
-        cpu = program.cpuSeconds();
-        for (int round = 0; round < ROUNDS; ++round) {
-            program.send("?\r");
-            program.runUntil("Second", 0.4);  // a key during the warning sweep would end it
-            program.send("?\r");
-            program.runUntil("Continue", 0.4);
-            program.send("Y");
-            program.runUntil("ANSWER", 0.05);
-        }
-        wrong = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+            ProgramOnTerminal program(false);
+            program.runUntil("continous", 0.2);
+            program.send(" ");
+            program.runUntil("choice", 0.3);
+            program.send("1");
+            program.runUntil("WARNING", 0.1);
+            program.send("N");
+            program.runUntil("Vocable", 0.2);
+            double cpu = program.cpuSeconds();
+            for (int round = 0; round < ROUNDS; ++round) {
+                program.send("\xe2\x82\xac");  // the euro sign, which the code page lacks
+                program.runUntil("", 0.15);
+            }
+            refused = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+            program.send("\x1b");
+            program.runUntil("choice", 0.2);
+            for (const char* keys : TEST_SET_UP) {
+                program.send(keys);
+                program.runUntil("", 0.2);
+            }
+            program.send("N");
+            program.runUntil("ANSWER", 0.2);
+            cpu = program.cpuSeconds();
+            for (int round = 0; round < ROUNDS; ++round) {
+                program.send("\r");
+                program.runUntil("Continue", 0.15);
+                program.send("Y");
+                program.runUntil("ANSWER", 0.05);
+            }
+            empty = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+            cpu = program.cpuSeconds();
+            for (int round = 0; round < ROUNDS; ++round) {
+                program.send("?\r");
+                program.runUntil("Second", 0.4);  // a key during the warning sweep would end it
+                program.send("?\r");
+                program.runUntil("Continue", 0.4);
+                program.send("Y");
+                program.runUntil("ANSWER", 0.05);
+            }
+            wrong = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
         }
 
         reportAgainstCurses(state, "refused_key", refused, referenceCpu({{0, down}}, ROUNDS));
