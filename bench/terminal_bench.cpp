@@ -223,6 +223,35 @@ private:
 
 const char* const TEST_SET_UP[] = {"3", "N", "1", "N", "3", "1\r", "200\r", "N", " "};
 
+// From the main menu through the set-up of a test run to its first question.
+void openFirstQuestion(ProgramOnTerminal& program) {
+    for (const char* keys : TEST_SET_UP) {
+        program.send(keys);
+        program.runUntil("", 0.2);
+    }
+    program.send("N");
+    program.runUntil("ANSWER", 0.2);
+}
+
+// The program's CPU in microseconds per round of `round`.
+template <typename Round>
+double cpuPerRound(ProgramOnTerminal& program, int rounds, Round round) {
+    const double cpu = program.cpuSeconds();
+    for (int k = 0; k < rounds; ++k) round();
+    return (program.cpuSeconds() - cpu) / rounds * 1e6;
+}
+
+// Two wrong answers (the warning sweep after each; a key during a sweep would end it)
+// and the next question.
+void wrongTwice(ProgramOnTerminal& program) {
+    program.send("?\r");
+    program.runUntil("Second", 0.4);
+    program.send("?\r");
+    program.runUntil("Continue", 0.4);
+    program.send("Y");
+    program.runUntil("ANSWER", 0.05);
+}
+
 void report(benchmark::State& state, const std::string& prefix, const StepCost& cost) {
     state.counters[prefix + "_syscalls"] = static_cast<double>(cost.syscallsToDraw);
     state.counters[prefix + "_bytes"] = static_cast<double>(cost.bytes);
@@ -313,34 +342,14 @@ void BM_TerminalScreensCpu(benchmark::State& state) {
         state.counters["form_waiting_cpu_us_per_s"] = (program.cpuSeconds() - cpu) * 1e6;
         program.send("\x1b");
         program.runUntil("choice", 0.03);
-        for (const char* keys : TEST_SET_UP) {
-            program.send(keys);
-            program.runUntil("", 0.2);
-        }
-        program.send("N");
-        program.runUntil("ANSWER", 0.2);
-        cpu = program.cpuSeconds();
-        for (int round = 0; round < ROUNDS; ++round) {
+        openFirstQuestion(program);
+        state.counters["question_cycle_cpu_us"] = cpuPerRound(program, ROUNDS, [&program] {
             program.send("\r");
             program.runUntil("", 0.03);
             program.send("Y");
             program.runUntil("ANSWER", 0.03);
-        }
-        state.counters["question_cycle_cpu_us"] = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
-        program.send("\r");
-        program.runUntil("", 0.03);
-        program.send("Y");
-        program.runUntil("ANSWER", 0.03);
-        cpu = program.cpuSeconds();
-        for (int round = 0; round < ROUNDS; ++round) {
-            program.send("?\r");  // wrong: the warning sweep and the hint
-            program.runUntil("Second", 0.03);
-            program.send("?\r");  // wrong again: the warning sweep and the solution
-            program.runUntil("Continue", 0.03);
-            program.send("Y");
-            program.runUntil("ANSWER", 0.03);
-        }
-        state.counters["wrong_twice_cycle_cpu_us"] = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+        });
+        state.counters["wrong_twice_cycle_cpu_us"] = cpuPerRound(program, ROUNDS, [&program] { wrongTwice(program); });
     }
 }
 BENCHMARK(BM_TerminalScreensCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -386,38 +395,20 @@ void BM_CpuWithSoundAgainstCurses(benchmark::State& state) {
             program.runUntil("WARNING", 0.1);
             program.send("N");
             program.runUntil("Vocable", 0.2);
-            double cpu = program.cpuSeconds();
-            for (int round = 0; round < ROUNDS; ++round) {
+            refused = cpuPerRound(program, ROUNDS, [&program] {
                 program.send("\xe2\x82\xac");  // the euro sign, which the code page lacks
                 program.runUntil("", 0.15);
-            }
-            refused = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+            });
             program.send("\x1b");
             program.runUntil("choice", 0.2);
-            for (const char* keys : TEST_SET_UP) {
-                program.send(keys);
-                program.runUntil("", 0.2);
-            }
-            program.send("N");
-            program.runUntil("ANSWER", 0.2);
-            cpu = program.cpuSeconds();
-            for (int round = 0; round < ROUNDS; ++round) {
+            openFirstQuestion(program);
+            empty = cpuPerRound(program, ROUNDS, [&program] {
                 program.send("\r");
                 program.runUntil("Continue", 0.15);
                 program.send("Y");
                 program.runUntil("ANSWER", 0.05);
-            }
-            empty = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
-            cpu = program.cpuSeconds();
-            for (int round = 0; round < ROUNDS; ++round) {
-                program.send("?\r");
-                program.runUntil("Second", 0.4);  // a key during the warning sweep would end it
-                program.send("?\r");
-                program.runUntil("Continue", 0.4);
-                program.send("Y");
-                program.runUntil("ANSWER", 0.05);
-            }
-            wrong = (program.cpuSeconds() - cpu) / ROUNDS * 1e6;
+            });
+            wrong = cpuPerRound(program, ROUNDS, [&program] { wrongTwice(program); });
         }
 
         reportAgainstCurses(state, "refused_key", refused, referenceCpu({{0, down}}, ROUNDS));
@@ -436,12 +427,7 @@ double medianKeyToQuestion(const Start& start, double& cpuPerQuestion) {
     program.runUntil("continous", 0.2);
     program.send(" ");
     program.runUntil("choice", 0.3);
-    for (const char* keys : TEST_SET_UP) {
-        program.send(keys);
-        program.runUntil("", 0.2);
-    }
-    program.send("N");
-    program.runUntil("ANSWER", 0.5);
+    openFirstQuestion(program);
     std::vector<double> times;
     const double cpu = program.cpuSeconds();
     for (int round = 0; round < ROUNDS; ++round) {
