@@ -3,15 +3,15 @@
 // writes, places each request at the stream position its arrival time maps to, and
 // closes the stream down a while after the last sound has been heard. Through that
 // silence the worker feeds the device in steps just under the latency instead of its
-// short steps for tones. Speech is added to the same
-// stream from the end of the tone sounding when it came; an audible tone or the next
-// utterance cuts it short with a short fade, so the tones keep their places exactly.
+// short steps for tones. Speech is added to the same stream from the end of the tone
+// sounding when it came; an audible tone or the next utterance cuts it short with a
+// short fade, so the tones keep their places exactly.
 #include "platform/sound/alsa_tone_player.h"
 
 #include <alsa/asoundlib.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
