@@ -35,6 +35,7 @@ public:
     void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
     bool takeTrappedEscape() override { return inner_.takeTrappedEscape(); }
     void startTone(double hertz, double seconds) override { inner_.startTone(hertz, seconds); }
+    void speak(const std::vector<platform::SpokenWords>& words) override { inner_.speak(words); }
     void bell() override { inner_.bell(); }
     double monotonicSeconds() override { return inner_.monotonicSeconds(); }
     void sleepSeconds(double seconds) override { inner_.sleepSeconds(seconds); }

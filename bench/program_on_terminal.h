@@ -17,9 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -37,15 +39,30 @@ struct StepCost {
     std::string output;
 };
 
+// How the program is started: its arguments, and a sound device (ALSA's null
+// device, which takes the samples at the real rate) or none.
+struct Start {
+    std::vector<std::string> arguments;
+    bool nullSoundDevice = false;
+};
+
 // The program in a pseudo-terminal of 80 x 25, traced or not.
 class ProgramOnTerminal {
 public:
-    // Starts the program in a new directory on the given bytes of its VOCABLE.DAT.
-    ProgramOnTerminal(bool traced, const std::string& dataFile) : traced_(traced) {
+    // Starts the program in a new directory on the given bytes of its VOCABLE.DAT;
+    // `instead`, when given, runs in the child in place of the program.
+    ProgramOnTerminal(bool traced, const std::string& dataFile, const Start& start = {},
+                      const std::function<void()>& instead = {})
+        : traced_(traced) {
         directory_ = std::filesystem::temp_directory_path() /
                      ("lingotraxer-terminal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_));
         std::filesystem::create_directories(directory_);
         std::ofstream(directory_ / "VOCABLE.DAT", std::ios::binary) << dataFile;
+        std::ofstream(directory_ / "asound.conf") << "pcm.!default { type null }\n";
+        const std::string alsaConfig = (directory_ / "asound.conf").string();
+        std::vector<char*> argv{const_cast<char*>(LINGOTRAXER_BINARY)};
+        for (const std::string& argument : start.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -54,9 +71,12 @@ public:
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(126);
             ::setenv("TERM", "xterm-256color", 1);
+            if (instead) instead();
             ::unsetenv("COLORTERM");
+            ::unsetenv("LINGOTRAXER_SPEAK");
+            if (start.nullSoundDevice) ::setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
             if (traced_ && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(125);
-            ::execl(LINGOTRAXER_BINARY, LINGOTRAXER_BINARY, static_cast<char*>(nullptr));
+            ::execv(LINGOTRAXER_BINARY, argv.data());
             ::_exit(127);
         }
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -135,6 +155,19 @@ public:
         cost.wakeUps = cost.syscalls - cost.syscallsToDraw;
         if (cost.output.find(text) == std::string::npos) cost.syscalls = -1;  // the screen never came
         return cost;
+    }
+
+    // Seconds from now until `text` comes (not traced); negative when it never does.
+    double secondsUntil(std::string_view text, double limit = 10.0) {
+        StepCost cost;
+        const double start = now();
+        while (now() - start < limit) {
+            drain(cost);
+            if (cost.output.find(text) != std::string::npos) return now() - start;
+            pollfd source{master_, POLLIN, 0};
+            ::poll(&source, 1, 1);
+        }
+        return -1.0;
     }
 
     // CPU seconds of every thread of the program so far.

@@ -66,6 +66,7 @@ public:
     void waitForInput(double seconds) override { script.waitForInput(seconds); }
     bool takeTrappedEscape() override { return script.takeTrappedEscape(); }
     void startTone(double hertz, double seconds) override { script.startTone(hertz, seconds); }
+    void speak(const std::vector<platform::SpokenWords>& words) override { script.speak(words); }
     void bell() override { script.bell(); }
     double monotonicSeconds() override { return script.monotonicSeconds(); }
     void sleepSeconds(double seconds) override { script.sleepSeconds(seconds); }

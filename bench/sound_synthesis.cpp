@@ -1,6 +1,6 @@
 // What the speaker's sound costs: rendering a square wave per sample at the sweeps'
-// frequencies (the lowest tones carry the most harmonics), and the caller's side of a
-// tone request on a real ALSA player.
+// frequencies (the lowest tones carry the most harmonics), the caller's side of a
+// tone request on a real ALSA player, and espeak-ng's synthesis of one vocable.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -10,7 +10,11 @@
 #include <fstream>
 #include <vector>
 
+#include <random>
+#include <string>
+
 #include "platform/sound/alsa_tone_player.h"
+#include "platform/sound/speech_synthesis.h"
 #include "platform/sound/square_wave.h"
 
 namespace {
@@ -57,5 +61,36 @@ void requestTone(benchmark::State& state) {
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(requestTone);
+
+// A random word of 3 to 12 letters, as the benchmarks' data files hold them.
+std::string randomWord(std::mt19937& generator) {
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_int_distribution<int> length(3, 12);
+    std::string word;
+    for (int i = length(generator); i > 0; --i) word += static_cast<char>(letter(generator));
+    return word;
+}
+
+// The CPU of synthesising one vocable (a random word, in turn in the German and the
+// English voice, as a question and its answer are), and the seconds of speech made.
+void synthesizeVocable(benchmark::State& state) {
+    std::string missing;
+    std::unique_ptr<platform::SpeechEngine> engine = platform::SpeechEngine::open({"de", "en"}, missing);
+    if (!engine) {
+        state.SkipWithError("espeak-ng has no German or English voice here");
+        return;
+    }
+    std::mt19937 generator(std::random_device{}());
+    const std::function<bool()> never = [] { return false; };
+    double spoken = 0;
+    int language = 1;
+    for (auto _ : state) {
+        const auto samples = engine->synthesize(language, randomWord(generator), never);
+        spoken += static_cast<double>(samples.size()) / engine->sampleRate();
+        language = 3 - language;
+    }
+    state.counters["speech_seconds_per_vocable"] = spoken / static_cast<double>(state.iterations());
+}
+BENCHMARK(synthesizeVocable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/command_io.h"
 #include "platform/console.h"
+#include "platform/sound/speech_synthesis.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/visible_text.h"
 #include "shell/shell.h"
@@ -24,11 +27,12 @@ namespace {
 constexpr const char* VERSION = "1.0";
 
 constexpr const char* USAGE =
-    "Usage: lingotraxer [FILE.DAT]\n"
+    "Usage: lingotraxer [--speak VOICE1,VOICE2] [FILE.DAT]\n"
     "       lingotraxer export [--format tsv|csv|anki] [--status] [FILE.DAT]\n"
     "       lingotraxer import [--format tsv|csv] [--into FILE.DAT] [--skip-duplicates]\n"
     "                          [--skip-invalid] [--transliterate] [-q] INPUT\n"
     "       lingotraxer stats [--weeks N] [--format text|tsv] [FILE.DAT]\n"
+    "       lingotraxer voices\n"
     "       lingotraxer --help | --version\n";
 
 constexpr const char* HELP_DETAILS =
@@ -46,6 +50,12 @@ constexpr const char* HELP_DETAILS =
     "  stats              show the vocables of the data file by status level and,\n"
     "                     from its journal FILE.LOG, the answers per day, per week\n"
     "                     and the vocables answered wrong most often\n"
+    "  voices             list the voices --speak takes, one a line: the name, a\n"
+    "                     tab, the language, a tab, the gender\n"
+    "  --speak V1,V2      speak the vocables in a test run and in Show and modify:\n"
+    "                     language 1 in voice V1, language 2 in voice V2 (\"-\" for\n"
+    "                     a language not spoken); LINGOTRAXER_SPEAK=V1,V2 does the\n"
+    "                     same, the option winning\n"
     "  --format tsv|csv|anki\n"
     "                     tab-separated text with header lines (the default, the\n"
     "                     lossless form), comma-separated values quoted as RFC 4180\n"
@@ -73,8 +83,9 @@ struct OptionSpec {
     char letter = 0;
 };
 
-constexpr OptionSpec TRAINER_OPTIONS[] = {{"help", false, 'h'}, {"version", false}};
+constexpr OptionSpec TRAINER_OPTIONS[] = {{"help", false, 'h'}, {"version", false}, {"speak", true}};
 constexpr OptionSpec EXPORT_OPTIONS[] = {{"help", false, 'h'}, {"format", true}, {"status", false}};
+constexpr OptionSpec VOICES_OPTIONS[] = {{"help", false, 'h'}};
 constexpr OptionSpec IMPORT_OPTIONS[] = {
     {"help", false, 'h'},          {"format", true},         {"into", true},
     {"skip-duplicates", false},    {"skip-invalid", false},  {"transliterate", false},
@@ -244,6 +255,49 @@ int runStats(const std::vector<std::string>& arguments, const Streams& streams) 
     return showStats(request, streams);
 }
 
+// The voices of "VOICE1,VOICE2" from `source` (the option or the variable), "-"
+// standing for a language not spoken.
+platform::SpeechVoices speechVoices(const std::string& setting, const std::string& source) {
+    const std::size_t comma = setting.find(',');
+    const std::string first = setting.substr(0, comma);
+    const std::string second = comma == std::string::npos ? "" : setting.substr(comma + 1);
+    if (comma == std::string::npos || first.empty() || second.empty() || second.find(',') != std::string::npos)
+        usageError(source + " needs two voices as VOICE1,VOICE2 (\"-\" for a language not spoken), not " +
+                   "\"" + platform::visibleText(setting) + "\"");
+    return {first == "-" ? "" : first, second == "-" ? "" : second};
+}
+
+// The voices asked for: the option, else the environment; none when neither is given.
+platform::SpeechVoices requestedVoices(const ParsedLine& parsed) {
+    if (parsed.has("speak")) return speechVoices(parsed.options.at("speak"), "--speak");
+    const char* variable = std::getenv("LINGOTRAXER_SPEAK");
+    if (variable != nullptr && *variable != '\0') return speechVoices(variable, "LINGOTRAXER_SPEAK");
+    return {};
+}
+
+// espeak-ng loaded with the voices, checked before the terminal is taken; null when
+// nothing is to be spoken.
+std::unique_ptr<platform::SpeechEngine> openSpeech(const platform::SpeechVoices& voices) {
+    if (voices[0].empty() && voices[1].empty()) return nullptr;
+    std::string missing;
+    std::unique_ptr<platform::SpeechEngine> engine = platform::SpeechEngine::open(voices, missing);
+    if (!engine) throw CommandFailure{EXIT_USAGE, "no voice \"" + platform::visibleText(missing) + "\" (see lingotraxer voices)"};
+    return engine;
+}
+
+int runVoices(const std::vector<std::string>& arguments, const Streams& streams) {
+    const ParsedLine parsed = parseArguments(arguments, 1, std::begin(VOICES_OPTIONS), std::end(VOICES_OPTIONS));
+    if (parsed.has("help")) return showHelp(parsed, streams);
+    limitOperands(parsed, 0);
+    const std::optional<std::vector<platform::VoiceInfo>> voices = platform::listVoices();
+    if (!voices) throw CommandFailure{EXIT_FAILED, "the voices of espeak-ng cannot be loaded"};
+    std::string lines;
+    for (const platform::VoiceInfo& voice : *voices) lines += voice.name + "\t" + voice.language + "\t" + voice.gender + "\n";
+    ConditionsEndCommand guard("standard output");
+    platform::writeStream(streams.output, lines);
+    return EXIT_OK;
+}
+
 // A data file named on the command line must open before the screen is taken: one
 // that cannot be opened is reported here instead of making the trainer fall back to
 // another. A file this check had to create goes again; the trainer creates it when
@@ -255,11 +309,13 @@ void checkOpens(const std::string& dataFile) {
     platform::releaseDataFile(file);
 }
 
-int runTrainer(const std::string& dataFile, const Streams& streams) {
+int runTrainer(const std::string& dataFile, const platform::SpeechVoices& voices, const Streams& streams) {
+    std::unique_ptr<platform::SpeechEngine> speech = openSpeech(voices);
     if (dataFile != data::DEFAULT_DATA_FILE) checkOpens(dataFile);
     std::string problem;
     std::unique_ptr<platform::TerminalHost> terminal = platform::TerminalHost::open(problem);
     if (!terminal) throw CommandFailure{EXIT_FAILED, problem};
+    if (speech) terminal->startSpeech(std::move(speech));
     platform::installHost(terminal.get());
     const shell::RunEnd end = shell::startUp(dataFile);
     platform::installHost(nullptr);
@@ -273,11 +329,12 @@ int runCommandLine(const std::vector<std::string>& arguments, const Streams& str
     if (!arguments.empty() && arguments[0] == "export") return runExport(arguments, streams);
     if (!arguments.empty() && arguments[0] == "import") return runImport(arguments, streams);
     if (!arguments.empty() && arguments[0] == "stats") return runStats(arguments, streams);
+    if (!arguments.empty() && arguments[0] == "voices") return runVoices(arguments, streams);
     const ParsedLine parsed = parseArguments(arguments, 0, std::begin(TRAINER_OPTIONS), std::end(TRAINER_OPTIONS));
     if (parsed.has("help")) return showHelp(parsed, streams);
     if (parsed.has("version")) return showVersion(parsed, streams);
     limitOperands(parsed, 1);
-    return runTrainer(dataFileOperand(parsed), streams);
+    return runTrainer(dataFileOperand(parsed), requestedVoices(parsed), streams);
 }
 
 }  // namespace

@@ -82,6 +82,13 @@ void showField(int row, int column, const std::array<char, data::FIELD_WIDTH>& f
 }
 
 // Shows the vocable and asks whether to change it; the upper-cased answer.
+// The record's two sides, spoken as shown.
+void speakRecord() {
+    const data::VocableRecord& r = data::record;
+    ui::speakVocables({{1, ui::spokenText(data::paddedField(r.vocable1), data::paddedField(r.affix1))},
+                       {2, ui::spokenText(data::paddedField(r.vocable2), data::paddedField(r.affix2))}});
+}
+
 std::string showVocable(long current) {
     platform::setColours(ui::white, ui::black);
     platform::clearScreen();
@@ -99,6 +106,7 @@ std::string showVocable(long current) {
     ui::writeAt(4, 2, " LANGUAGE 2:");
     showField(4, 15, data::record.vocable2);
     showField(4, 48, data::record.affix2);
+    speakRecord();
     platform::setColours(ui::blue, ui::white);
     ui::writeAt(5, 10, CHANGE_QUESTION);
     const std::string answer = ui::readKeyUpper();

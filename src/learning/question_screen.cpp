@@ -191,6 +191,18 @@ Verdict tryAnswer(TestRun& run, long number, int attempt, const QuestionSides& s
     return verdict;
 }
 
+// The asked vocable with its affix where the screen shows it, in its language.
+void speakQuestion(const TestRun& run, const QuestionSides& sides, TestDirection direction) {
+    const int language = direction == TestDirection::LANGUAGE_2 ? 2 : 1;
+    ui::speakVocables({{language, ui::spokenText(sides.questionText, run.showAffixOnFirstTry ? sides.questionAffix : "")}});
+}
+
+// The right answer as the solution shows it, in the other language.
+void speakAnswer(const QuestionSides& sides, TestDirection direction) {
+    const int language = direction == TestDirection::LANGUAGE_2 ? 1 : 2;
+    ui::speakVocables({{language, ui::spokenText(sides.answerText, sides.answerAffix)}});
+}
+
 void showSolution(const QuestionSides& sides) {
     platform::setColours(ui::bright + ui::white, ui::blue);
     ui::writeAt(7, 10, SOLUTION_TITLE);
@@ -267,9 +279,11 @@ bool askNextVocable(TestRun& run) {
     const TestDirection asked = directionOf(run);
     const QuestionSides sides = questionSidesFor(asked);
     showQuestion(run, sides);
+    speakQuestion(run, sides, asked);
     const Verdict firstTry = tryAnswer(run, number, 1, sides);
     const Verdict secondTry = firstTry == Verdict::WRONG ? tryAnswer(run, number, 2, sides) : Verdict::EMPTY;
     showSolution(sides);
+    speakAnswer(sides, asked);
     data::writeRecord(number);
     journalQuestion(asked, firstTry, secondTry, statusBefore);
     platform::setColours(ui::white, ui::blue);

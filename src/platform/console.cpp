@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/conditions.h"
 
 namespace platform {
@@ -339,6 +340,15 @@ void tone(double hertz, double ticks) {
     const double seconds = ticks * TIMER_TICK_SECONDS;
     console.host->startTone(hertz, seconds);
     console.toneEnd = console.host->monotonicSeconds() + seconds;
+}
+
+void speak(const std::vector<SpokenWords>& words) {
+    stepBoundary();
+    std::vector<SpokenWords> spoken;
+    for (const SpokenWords& part : words) {
+        if (!part.text.empty()) spoken.push_back(SpokenWords{part.language, toUtf8(part.text)});
+    }
+    if (!spoken.empty()) host().speak(spoken);
 }
 
 void bell() {

@@ -119,6 +119,9 @@ TypedLine readTypedLine();
 
 // Speaker: one-deep tone queue in timer ticks.
 void tone(double hertz, double ticks);
+// Starts saying the words (texts in the code page) one after the other; returns at
+// once and cuts short what is still being said.
+void speak(const std::vector<SpokenWords>& words);
 // The terminal's bell, for a signal where sound effects are off.
 void bell();
 

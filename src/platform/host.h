@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen_model.h"
 
@@ -21,6 +22,13 @@ struct KeyPress {
     bool trappedEscape = false;
     bool pasted = false;
     bool refused = false;
+};
+
+// Words to be spoken in the voice of a language of the data file (1 or 2); the
+// console hands them to the host as UTF-8.
+struct SpokenWords {
+    int language = 1;
+    std::string text;
 };
 
 class Host {
@@ -42,6 +50,9 @@ public:
 
     // Starts a tone on the speaker; returns at once.
     virtual void startTone(double hertz, double seconds) = 0;
+    // Starts saying the words one after the other; returns at once, and cuts short
+    // what is still being said.
+    virtual void speak(const std::vector<SpokenWords>& words) = 0;
     // Rings the terminal's bell.
     virtual void bell() = 0;
 

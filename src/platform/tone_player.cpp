@@ -10,6 +10,7 @@ namespace {
 class SilentTonePlayer final : public TonePlayer {
 public:
     void play(double, double) override {}
+    void speak(std::span<const std::int16_t>, int, std::chrono::steady_clock::time_point) override {}
 };
 }  // namespace
 

@@ -5,6 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/host.h"
 
 namespace ui {
 
@@ -38,6 +41,13 @@ void soundUp();
 void soundDown();
 void warningSound();
 void attentionSound();
+
+// A vocable as it is spoken: the vocable and its affix as the screen shows them, the
+// blanks around each removed, joined by one blank (the affix may be empty).
+std::string spokenText(std::string_view vocable, std::string_view affix);
+// Says the vocables (language 1 or 2 each, texts as spokenText gives them) one after
+// the other where speech is on; like the sweeps, only while the sound is on.
+void speakVocables(const std::vector<platform::SpokenWords>& words);
 
 // Draws a double-line rectangle in the current colours, the values clamped to the screen.
 void drawFrame(int left, int right, int top, int bottom);

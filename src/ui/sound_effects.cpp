@@ -1,5 +1,5 @@
-// The four tone sweeps. Durations are timer ticks as real numbers; the two long
-// sweeps end early on a key, which they take out of the input.
+// The four tone sweeps and the spoken vocables. Durations are timer ticks as real
+// numbers; the two long sweeps end early on a key, which they take out of the input.
 #include "platform/console.h"
 #include "ui/screen_kit.h"
 
@@ -30,6 +30,26 @@ void attentionSound() {
         platform::tone(hertz, hertz / 2000.0);
         if (keyPressed) return;
     }
+}
+
+namespace {
+std::string_view withoutBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+std::string spokenText(std::string_view vocable, std::string_view affix) {
+    std::string text(withoutBlanks(vocable));
+    const std::string_view trimmedAffix = withoutBlanks(affix);
+    if (!text.empty() && !trimmedAffix.empty()) text += ' ';
+    return text.append(trimmedAffix);
+}
+
+void speakVocables(const std::vector<platform::SpokenWords>& words) {
+    if (soundOn != 1) return;
+    platform::speak(words);
 }
 
 }  // namespace ui

@@ -59,7 +59,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     for (const char* help : {"--help", "-h"}) {
         const CommandResult result = runCommand({help});
         EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(result.output.starts_with("Usage: lingotraxer [FILE.DAT]\n")) << result.output;
+        EXPECT_TRUE(result.output.starts_with("Usage: lingotraxer [--speak VOICE1,VOICE2] [FILE.DAT]\n")) << result.output;
         EXPECT_EQ(result.error, "");
     }
     EXPECT_EQ(runCommand({"import", "--help"}).status, 0);

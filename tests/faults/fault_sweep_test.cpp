@@ -72,6 +72,7 @@ public:
     }
     bool takeTrappedEscape() override { return !failureToAnswer() && !stopped() && script_.takeTrappedEscape(); }
     void startTone(double hertz, double seconds) override { script_.startTone(hertz, seconds); }
+    void speak(const std::vector<platform::SpokenWords>& words) override { script_.speak(words); }
     void bell() override { script_.bell(); }
     double monotonicSeconds() override { return script_.monotonicSeconds(); }
     void sleepSeconds(double seconds) override { script_.sleepSeconds(seconds); }

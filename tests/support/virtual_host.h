@@ -22,6 +22,12 @@ struct ToneRecord {
     double seconds;
 };
 
+// Words the program asked to be spoken.
+struct SpeechRecord {
+    double at;  // virtual time of the request
+    std::vector<platform::SpokenWords> words;
+};
+
 // Key texts for scripts.
 inline const std::string ENTER = "\r";
 inline const std::string BACKSPACE = "\b";
@@ -73,6 +79,7 @@ public:
 
     const std::vector<ToneRecord>& tones() const { return tones_; }
     int bells() const { return bells_; }
+    const std::vector<SpeechRecord>& speech() const { return speech_; }
     void clearTones() { tones_.clear(); }
     double now() const { return now_; }
     // Keys typed but not yet read by the program.
@@ -92,6 +99,7 @@ public:
     void waitForInput(double seconds) override;
     bool takeTrappedEscape() override;
     void startTone(double hertz, double seconds) override;
+    void speak(const std::vector<platform::SpokenWords>& words) override { speech_.push_back({now_, words}); }
     void bell() override { ++bells_; }
     double monotonicSeconds() override { return now_; }
     void sleepSeconds(double seconds) override;
@@ -120,6 +128,7 @@ private:
     double now_ = 0.0;
     double lastRelease_ = 0.0;
     std::vector<ToneRecord> tones_;
+    std::vector<SpeechRecord> speech_;
     std::deque<double> randomScript_;
     platform::SeededRandom random_;
     bool monochrome_ = false;

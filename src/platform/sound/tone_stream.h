@@ -6,6 +6,7 @@
 // along a sweep: its tones run ahead of their requests by the sum, within a limit.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -35,6 +36,8 @@ public:
 
     // The position up to which samples were rendered.
     std::int64_t rendered() const { return rendered_; }
+    // The position from which no requested tone sounds any more.
+    std::int64_t tonesEnd() const { return std::max(rendered_, lastEnd_.value_or(0)); }
     // The position from which the stream has been silent, when nothing audible is
     // still to come.
     std::optional<std::int64_t> quietSince() const;

@@ -95,6 +95,14 @@ bool TerminalHost::takeTrappedEscape() {
 
 void TerminalHost::startTone(double hertz, double seconds) { tones_->play(hertz, seconds); }
 
+void TerminalHost::speak(const std::vector<SpokenWords>& words) {
+    if (speaker_) speaker_->say(words);
+}
+
+void TerminalHost::startSpeech(std::unique_ptr<SpeechEngine> engine) {
+    speaker_ = std::make_unique<Speaker>(std::move(engine), *tones_);
+}
+
 void TerminalHost::bell() { writeToTerminal(profile_.audibleBell); }
 
 double TerminalHost::monotonicSeconds() {
@@ -104,9 +112,11 @@ double TerminalHost::monotonicSeconds() {
 }
 
 void TerminalHost::sleepSeconds(double seconds) {
-    // Keys typed meanwhile are queued and a resize is redrawn; neither ends the sleep.
-    const double deadline = monotonicSeconds() + seconds;
-    for (double now = monotonicSeconds(); now < deadline; now = monotonicSeconds()) pollInput(deadline - now);
+    // One plain sleep, as a silent tone costs nothing but its time: keys typed meanwhile
+    // wait in the terminal's input, and a resize is redrawn at the next wait.
+    const timespec deadline = timespecOf(monotonicSeconds() + std::max(seconds, 0.0));
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 double TerminalHost::secondsSinceMidnight() {

@@ -10,6 +10,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/terminal_profile.h"
+#include "platform/sound/speaker.h"
 #include "platform/tone_player.h"
 
 namespace platform {
@@ -31,6 +32,9 @@ public:
     void waitForInput(double seconds) override;
     bool takeTrappedEscape() override;
     void startTone(double hertz, double seconds) override;
+    void speak(const std::vector<SpokenWords>& words) override;
+    // Speaks from now on with the engine's voices, through the tone player.
+    void startSpeech(std::unique_ptr<SpeechEngine> engine);
     void bell() override;
     double monotonicSeconds() override;
     void sleepSeconds(double seconds) override;
@@ -69,6 +73,7 @@ private:
     ScreenModel shown_;         // the model as last shown, to redraw after a resize
     bool haveScreen_ = false;
     std::unique_ptr<TonePlayer> tones_;
+    std::unique_ptr<Speaker> speaker_;  // after tones_, which it speaks through
     SeededRandom random_;
 };
 
