@@ -242,14 +242,16 @@ const std::uint8_t* lookedAtRecordBytes(int fileNumber, long k) {
 }
 
 void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platform::Durability durability) {
-    const bool cacheable = changeOf(fileNumber) != 0 && k >= 1;
+    const std::uint64_t change = changeOf(fileNumber);
+    if (change == 0 || k < 1) {
+        platform::writeFileRecord(fileNumber, k, bytes, durability);
+        return;
+    }
+    FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
     // A write after a wait first learns whether someone else changed the file.
-    if (cacheable && !stillCurrent(caches[static_cast<std::size_t>(fileNumber)]))
-        currentCache(fileNumber, changeOf(fileNumber));
+    if (!stillCurrent(cache)) currentCache(fileNumber, change);
     const std::uint64_t waitsBefore = platform::inputWaits();
     platform::writeFileRecord(fileNumber, k, bytes, durability);
-    if (!cacheable) return;
-    FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
     // An error message waited for a key meanwhile: anything may have happened to the file.
     if (platform::inputWaits() != waitsBefore) {
         adopt(cache, fileNumber);

@@ -3,6 +3,8 @@
 #include "data/vocable_record.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "data/record_cache.h"
@@ -25,15 +27,17 @@ VocableRecord::VocableRecord() {
     affix2.fill(' ');
 }
 
+// The record in memory is laid out as it is stored (the status first, little-endian,
+// then the four fields, with no padding), so that turning it to bytes and back, once
+// for every record of a pass over a whole file, is one copy.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(VocableRecord) == RECORD_SIZE && offsetof(VocableRecord, vocable1) == 2 &&
+              offsetof(VocableRecord, affix1) == 2 + FIELD_WIDTH && offsetof(VocableRecord, vocable2) == 2 + 2 * FIELD_WIDTH &&
+              offsetof(VocableRecord, affix2) == 2 + 3 * FIELD_WIDTH);
+
 std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
-    std::array<std::uint8_t, RECORD_SIZE> bytes{};
-    const auto level = static_cast<std::uint16_t>(status);
-    bytes[0] = static_cast<std::uint8_t>(level & 0xFF);
-    bytes[1] = static_cast<std::uint8_t>(level >> 8);
-    std::memcpy(bytes.data() + 2, vocable1.data(), FIELD_WIDTH);
-    std::memcpy(bytes.data() + 2 + FIELD_WIDTH, affix1.data(), FIELD_WIDTH);
-    std::memcpy(bytes.data() + 2 + 2 * FIELD_WIDTH, vocable2.data(), FIELD_WIDTH);
-    std::memcpy(bytes.data() + 2 + 3 * FIELD_WIDTH, affix2.data(), FIELD_WIDTH);
+    std::array<std::uint8_t, RECORD_SIZE> bytes;
+    std::memcpy(bytes.data(), this, RECORD_SIZE);
     return bytes;
 }
 
@@ -43,13 +47,7 @@ VocableRecord VocableRecord::fromBytes(const std::uint8_t* bytes) {
     return read;
 }
 
-void VocableRecord::setFromBytes(const std::uint8_t* bytes) {
-    status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-    std::memcpy(vocable1.data(), bytes + 2, FIELD_WIDTH);
-    std::memcpy(affix1.data(), bytes + 2 + FIELD_WIDTH, FIELD_WIDTH);
-    std::memcpy(vocable2.data(), bytes + 2 + 2 * FIELD_WIDTH, FIELD_WIDTH);
-    std::memcpy(affix2.data(), bytes + 2 + 3 * FIELD_WIDTH, FIELD_WIDTH);
-}
+void VocableRecord::setFromBytes(const std::uint8_t* bytes) { std::memcpy(static_cast<void*>(this), bytes, RECORD_SIZE); }
 
 void storeField(std::array<char, FIELD_WIDTH>& field, std::string_view text) {
     field.fill(' ');

@@ -2,6 +2,7 @@
 // typed-line editor live here, once, so that every host behaves the same.
 #include "platform/console.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,12 +214,30 @@ void writeLine(std::string_view text) {
     endLine();
 }
 
-std::string integerText(long value) {
-    std::string digits = std::to_string(value);
-    return value < 0 ? digits : " " + digits;
+namespace {
+
+// An integer as text in a buffer of the caller's: a blank before it when it is not
+// negative; where the text ends. Work over a whole file writes one for every record.
+char* putInteger(long value, char* text, char* end) {
+    if (value >= 0) *text++ = ' ';
+    return std::to_chars(text, end, value).ptr;
 }
 
-void writeInteger(long value) { writeText(integerText(value) + " "); }
+constexpr std::size_t INTEGER_TEXT = 24;  // a blank, a sign, 19 digits and the blank after
+
+}  // namespace
+
+std::string integerText(long value) {
+    char text[INTEGER_TEXT];
+    return std::string(text, putInteger(value, text, text + sizeof text));
+}
+
+void writeInteger(long value) {
+    char text[INTEGER_TEXT];
+    char* end = putInteger(value, text, text + sizeof text - 1);
+    *end++ = ' ';
+    writeText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 void flushScreen() {
     ConsoleState& console = state();

@@ -49,6 +49,7 @@ struct HeldRun {
     // it: writing those again is a write of each of them, as the first time was.
     std::vector<off_t> pieces;
     std::vector<char> stale;
+    std::size_t stalePieces = 0;  // how many of them are stale
 };
 
 struct OpenFile {
@@ -173,10 +174,11 @@ long recordAt(off_t offset) { return static_cast<long>(offset / static_cast<off_
 
 // Each write held in the run that a failed sync came after passes the seam again.
 int rewriteStalePieces(HeldRun& run) {
-    for (std::size_t i = 0; i < run.pieces.size(); ++i) {
+    for (std::size_t i = 0; i < run.pieces.size() && run.stalePieces > 0; ++i) {
         if (!run.stale[i]) continue;
         if (int fault = takeFault(FaultSite::WRITE, recordAt(run.pieces[i]))) return fault;
         run.stale[i] = 0;
+        --run.stalePieces;
     }
     return 0;
 }
@@ -220,12 +222,16 @@ void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t s
             last.written = std::min(last.written, at);
             // A stale write made again is fresh: this write passed the seam itself.
             const auto piece = std::find(last.pieces.begin(), last.pieces.end(), offset);
-            if (piece == last.pieces.end()) addPiece(last, offset);
-            else last.stale[static_cast<std::size_t>(piece - last.pieces.begin())] = 0;
+            if (piece == last.pieces.end()) {
+                addPiece(last, offset);
+            } else if (char& stale = last.stale[static_cast<std::size_t>(piece - last.pieces.begin())]) {
+                stale = 0;
+                --last.stalePieces;
+            }
             return;
         }
     }
-    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0, {}, {}});
+    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0, {}, {}, 0});
     addPiece(file.held.back(), offset);
     file.heldBytes += size;
 }
@@ -234,6 +240,7 @@ void markStale(OpenFile& file) {
     for (HeldRun& run : file.held) {
         run.written = 0;
         std::fill(run.stale.begin(), run.stale.end(), 1);
+        run.stalePieces = run.stale.size();
     }
 }
 
@@ -392,8 +399,9 @@ void readFileRecord(int number, long k, std::uint8_t* buffer) {
 
 void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability durability) {
     for (;;) {
-        openedFile(number).change = ++detail::lastFileChange;  // even a failed write may have changed it
-        const int refusal = tryWriteRecord(openedFile(number), k, buffer, durability);
+        OpenFile& file = openedFile(number);
+        file.change = ++detail::lastFileChange;  // even a failed write may have changed it
+        const int refusal = tryWriteRecord(file, k, buffer, durability);
         if (refusal == 0) return;
         raiseCondition(refusal);
     }

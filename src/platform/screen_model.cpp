@@ -46,21 +46,27 @@ void ScreenModel::setCursorShape(int firstLine, int lastLine) {
     ++version_;
 }
 
+// The text goes on in runs, each as far as the cursor's row takes it; the cursor
+// is kept apart from the cells while a run is written, so that no cell write makes
+// the next one wait for it.
 void ScreenModel::write(std::string_view text) {
-    for (char ch : text) putCharacter(static_cast<std::uint8_t>(ch));
-    ++version_;
-}
-
-void ScreenModel::putCharacter(std::uint8_t ch) {
-    if (cursor_.pendingWrap) {
-        cursor_.pendingWrap = false;
-        moveToNextRow();
+    const std::uint8_t attr = makeAttribute(foreground_, background_);
+    while (!text.empty()) {
+        if (cursor_.pendingWrap) {
+            cursor_.pendingWrap = false;
+            moveToNextRow();
+        }
+        const int column = cursor_.column;
+        const std::size_t run = std::min<std::size_t>(text.size(), static_cast<std::size_t>(SCREEN_COLUMNS - column + 1));
+        Cell* cell = &cells_[index(cursor_.row, column)];
+        for (std::size_t i = 0; i < run; ++i) cell[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+        text.remove_prefix(run);
+        // Text that ends in column 80 leaves the cursor there until the next character.
+        const int end = column + static_cast<int>(run);
+        cursor_.pendingWrap = end > SCREEN_COLUMNS;
+        cursor_.column = std::min(end, SCREEN_COLUMNS);
     }
-    cells_[index(cursor_.row, cursor_.column)] = Cell{ch, makeAttribute(foreground_, background_)};
-    if (cursor_.column < SCREEN_COLUMNS)
-        ++cursor_.column;
-    else
-        cursor_.pendingWrap = true;
+    ++version_;
 }
 
 void ScreenModel::endLine() {

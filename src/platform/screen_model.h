@@ -70,7 +70,6 @@ public:
 
 private:
     static int index(int row, int column) { return (row - 1) * SCREEN_COLUMNS + (column - 1); }
-    void putCharacter(std::uint8_t ch);
     void moveToNextRow();
     void scrollUp();
 
