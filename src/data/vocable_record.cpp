@@ -27,10 +27,10 @@ VocableRecord::VocableRecord() {
     affix2.fill(' ');
 }
 
-// The record in memory is laid out as it is stored (the status first, little-endian,
-// then the four fields, with no padding), so that turning it to bytes and back, once
-// for every record of a pass over a whole file, is one copy.
-static_assert(std::endian::native == std::endian::little);
+// The record in memory is laid out as it is stored (the status first, then the four
+// fields, with no padding), so that on a little-endian machine turning it to bytes
+// and back, once for every record of a pass over a whole file, is one copy.
+constexpr bool STORED_AS_IN_MEMORY = std::endian::native == std::endian::little;
 static_assert(sizeof(VocableRecord) == RECORD_SIZE && offsetof(VocableRecord, vocable1) == 2 &&
               offsetof(VocableRecord, affix1) == 2 + FIELD_WIDTH && offsetof(VocableRecord, vocable2) == 2 + 2 * FIELD_WIDTH &&
               offsetof(VocableRecord, affix2) == 2 + 3 * FIELD_WIDTH);
@@ -38,6 +38,11 @@ static_assert(sizeof(VocableRecord) == RECORD_SIZE && offsetof(VocableRecord, vo
 std::array<std::uint8_t, RECORD_SIZE> VocableRecord::toBytes() const {
     std::array<std::uint8_t, RECORD_SIZE> bytes;
     std::memcpy(bytes.data(), this, RECORD_SIZE);
+    if constexpr (!STORED_AS_IN_MEMORY) {
+        const auto level = static_cast<std::uint16_t>(status);
+        bytes[0] = static_cast<std::uint8_t>(level & 0xFF);
+        bytes[1] = static_cast<std::uint8_t>(level >> 8);
+    }
     return bytes;
 }
 
@@ -47,7 +52,10 @@ VocableRecord VocableRecord::fromBytes(const std::uint8_t* bytes) {
     return read;
 }
 
-void VocableRecord::setFromBytes(const std::uint8_t* bytes) { std::memcpy(static_cast<void*>(this), bytes, RECORD_SIZE); }
+void VocableRecord::setFromBytes(const std::uint8_t* bytes) {
+    std::memcpy(static_cast<void*>(this), bytes, RECORD_SIZE);
+    if constexpr (!STORED_AS_IN_MEMORY) status = static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+}
 
 void storeField(std::array<char, FIELD_WIDTH>& field, std::string_view text) {
     field.fill(' ');
