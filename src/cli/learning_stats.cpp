@@ -176,8 +176,9 @@ LevelCounts countLevels(const std::string& bytes, std::unordered_set<std::string
 }
 
 long todayNumber() {
-    const char* given = std::getenv(TODAY_VARIABLE);
-    const std::string date = given != nullptr ? given : platform::localTimeStamp().substr(0, 10);
+    const char* given = std::getenv(TODAY_VARIABLE);  // empty counts as not set, as a shell's VAR= means
+    const std::string date =
+        given != nullptr && *given != '\0' ? given : platform::localTimeStamp().substr(0, 10);
     const long day = dayNumber(date);
     if (day < 0) throw CommandFailure{EXIT_USAGE, std::string(TODAY_VARIABLE) + ": not a date (YYYY-MM-DD)"};
     return day;
