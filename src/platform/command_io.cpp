@@ -19,7 +19,6 @@
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
 #include "platform/file_io.h"
-#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -86,17 +85,6 @@ int writeReplacement(int fd, std::string_view bytes) {
     }
     if (int fault = takeFault(FaultSite::SYNC)) return fault;
     return ::fdatasync(fd) == 0 ? 0 : conditionForErrno(errno, HostOperation::READ_WRITE);
-}
-
-// Renames the finished new file over the target: 0, or the condition. The lock held
-// on the target moves to the new file first, so the name never points to an unlocked file.
-int renameOver(const std::string& temporary, const std::string& target) {
-    if (int fault = takeFault(FaultSite::RENAME)) return fault;
-    LockFollowsRename lock(temporary, target);
-    if (int refusal = lock.refusal()) return refusal;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return conditionForErrno(errno, HostOperation::RENAME);
-    lock.renamed();
-    return 0;
 }
 
 // One attempt at the whole replacement up to the rename; a new file that does not

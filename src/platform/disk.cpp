@@ -23,7 +23,6 @@
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
 #include "platform/file_io.h"
-#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -526,20 +525,7 @@ Replacement startReplacement(const std::string& dosName, const std::string& alte
 }
 
 void replaceFile(const Replacement& replacement) {
-    for (;;) {
-        int refusal = takeFault(FaultSite::RENAME);
-        if (refusal == 0) {
-            // The name never points to an unlocked file.
-            LockFollowsRename lock(replacement.temporary, replacement.target);
-            refusal = lock.refusal();
-            if (refusal == 0 && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) == 0) {
-                lock.renamed();
-                break;
-            }
-            if (refusal == 0) refusal = conditionForErrno(errno, HostOperation::RENAME);
-        }
-        raiseCondition(refusal);
-    }
+    while (const int refusal = renameOver(replacement.temporary, replacement.target)) raiseCondition(refusal);
     // The new file is in place: what is left is only making that durable.
     finishAfterChange([&replacement] { return syncDirectory(replacement.target); });
 }

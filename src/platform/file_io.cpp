@@ -13,6 +13,7 @@
 #include "platform/conditions.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
+#include "platform/file_lock.h"
 #include "platform/host_errors.h"
 
 namespace platform {
@@ -128,6 +129,15 @@ int createReplacementFile(const std::string& path, const std::string& replaced, 
         return -1;
     }
     return fd;
+}
+
+int renameOver(const std::string& temporary, const std::string& target) {
+    if (int fault = takeFault(FaultSite::RENAME)) return fault;
+    LockFollowsRename lock(temporary, target);
+    if (int refusal = lock.refusal()) return refusal;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return conditionForErrno(errno, HostOperation::RENAME);
+    lock.renamed();
+    return 0;
 }
 
 }  // namespace platform

@@ -35,5 +35,9 @@ int temporaryPathBeside(const std::string& target, const std::string& alternativ
 // process may set them (a group that cannot be kept gets no permissions): the
 // descriptor, or -1 with the condition in `refusal`.
 int createReplacementFile(const std::string& path, const std::string& replaced, int& refusal);
+// Renames the finished new file over the file it replaces in one step: 0, or the
+// condition. The lock held on that file moves to the new one first, so that the name
+// never points to an unlocked file.
+int renameOver(const std::string& temporary, const std::string& target);
 
 }  // namespace platform
