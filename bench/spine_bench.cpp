@@ -131,6 +131,31 @@ void BM_ConfirmedWriteRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_ConfirmedWriteRecord)->Unit(benchmark::kMicrosecond);
 
+// The status change's loop in process, for finding where its time goes: every record
+// read, its level changed, its number shown and the record written back buffered,
+// then one sync; with the argument 0 the records are only read and shown.
+void BM_StatusChangeLoopInProcess(benchmark::State& state) {
+    testing_support::VirtualHost host;
+    platform::installHost(&host);
+    openFullFile();
+    std::int16_t level = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::pollKey());
+        level = static_cast<std::int16_t>(3 - level);
+        for (long k = 1; k <= FULL_FILE; ++k) {
+            platform::locate(20, 47);
+            platform::writeInteger(k);
+            data::readRecord(k);
+            data::record.status = level;
+            if (state.range(0) != 0) data::writeRecordOf(data::DATA_FILE, k, platform::Durability::BUFFERED);
+        }
+        if (state.range(0) != 0) data::syncRecords(data::DATA_FILE);
+    }
+    platform::resetDisk();
+    platform::installHost(nullptr);
+}
+BENCHMARK(BM_StatusChangeLoopInProcess)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_DrawFullScreenIntoTheModel(benchmark::State& state) {
     testing_support::VirtualHost host;
     platform::installHost(&host);

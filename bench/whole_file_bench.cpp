@@ -144,11 +144,16 @@ void BM_WholeRangeStatusChange(benchmark::State& state) {
         setUpWholeRange(program, "N");
         typeKeys(program, {"Y"});
         bool arrived = true;
+        double cpu0 = program.cpuSeconds();
         std::vector<double> changes{keyToScreen(program, "Y", "DONE", arrived)};
+        std::vector<double> cpus{program.cpuSeconds() - cpu0};
         for (int round = 0; round < 4; ++round) {
             typeKeys(program, {"Y", round % 2 == 0 ? "1" : "2", round % 2 == 0 ? "2" : "1"});
+            cpu0 = program.cpuSeconds();
             changes.push_back(keyToScreen(program, "Y", "DONE", arrived));
+            cpus.push_back(program.cpuSeconds() - cpu0);
         }
+        state.counters["cpu_ms"] = median(cpus) * 1e3;
         report(state, program, median(changes), plainWriteSyncSeconds(program, file), arrived);
     }
 }

@@ -23,8 +23,11 @@ constexpr long BLOCK_RECORDS = 2048;
 constexpr std::int64_t BLOCK_BYTES = BLOCK_RECORDS * RECORD_SIZE;
 // Blocks held at most: the least recently used one makes room for the next, so that a
 // full file never sits in memory whole. The status levels of every block read stay
-// known (two bytes a record), for the draws that look at nothing else.
-constexpr std::size_t HELD_BLOCKS = 4;
+// known (two bytes a record), for the draws that look at nothing else. A buffered
+// write into a block lends the block to the disk until the file's next sync, so the
+// unsynced records are held once, here: a bulk change syncs once for each of these
+// many blocks.
+constexpr std::size_t HELD_BLOCKS = 8;
 // Never matches a count of input waits.
 constexpr std::uint64_t NOT_CHECKED = ~0ULL;
 
@@ -43,11 +46,28 @@ struct FileCache {
     std::uint64_t uses = 0;
     std::vector<std::int16_t> statuses;  // by record, for the blocks with statusKnown
     std::vector<char> statusKnown;
+    std::vector<std::uint64_t> lentAt;  // by block number, the disk's lending round it was last lent in
 };
 
 std::array<FileCache, platform::FILE_NUMBERS + 1> caches;  // index 0 unused
 
-void forget(FileCache& cache) {
+// True while the disk holds buffered writes in the block's memory.
+bool lent(const FileCache& cache, int fileNumber, std::size_t index) {
+    return index < cache.lentAt.size() && cache.lentAt[index] != 0 &&
+           cache.lentAt[index] == platform::lendingRound(fileNumber);
+}
+
+// Has the disk copy what it holds in the blocks: their memory may be read over.
+void takeBack(FileCache& cache, int fileNumber) {
+    for (std::size_t i = 0; i < cache.lentAt.size(); ++i) {
+        if (!lent(cache, fileNumber, i)) continue;
+        platform::takeBackLentBytes(fileNumber);
+        return;
+    }
+}
+
+void forget(FileCache& cache, int fileNumber) {
+    takeBack(cache, fileNumber);
     cache.change = 0;
     cache.checkedAt = NOT_CHECKED;
     cache.seenChanges = 0;
@@ -58,7 +78,7 @@ void forget(FileCache& cache) {
 
 // Starts afresh on the file as it is now.
 void adopt(FileCache& cache, int fileNumber) {
-    forget(cache);
+    forget(cache, fileNumber);
     cache.state = platform::fileState(fileNumber);
     cache.change = platform::fileChangeCount(fileNumber);
     cache.checkedAt = platform::inputWaits();
@@ -92,16 +112,23 @@ std::uint64_t changeOf(int fileNumber) {
 std::int16_t statusIn(const std::uint8_t* bytes) { return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8)); }
 
 // The memory for a block about to be read: its own, or the least recently used
-// block's once HELD_BLOCKS are held.
-Block takeBlockMemory(FileCache& cache) {
+// block's once HELD_BLOCKS are held, preferring one not lent to the disk. When every
+// block is lent, the file's writes are made durable first, which frees them all.
+Block takeBlockMemory(FileCache& cache, int fileNumber) {
     std::size_t held = 0;
     std::size_t oldest = cache.blocks.size();
+    std::size_t oldestFree = cache.blocks.size();
     for (std::size_t i = 0; i < cache.blocks.size(); ++i) {
         if (!cache.blocks[i]) continue;
         ++held;
         if (oldest == cache.blocks.size() || cache.lastUse[i] < cache.lastUse[oldest]) oldest = i;
+        if (!lent(cache, fileNumber, i) &&
+            (oldestFree == cache.blocks.size() || cache.lastUse[i] < cache.lastUse[oldestFree]))
+            oldestFree = i;
     }
     if (held < HELD_BLOCKS) return Block(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
+    if (oldestFree == cache.blocks.size()) platform::syncFile(fileNumber);
+    else oldest = oldestFree;
     cache.loaded[oldest] = 0;
     return std::move(cache.blocks[oldest]);
 }
@@ -123,11 +150,13 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
         cache.loaded.resize(index + 1, 0);
         cache.lastUse.resize(index + 1, 0);
         cache.statusKnown.resize(index + 1, 0);
+        cache.lentAt.resize(index + 1, 0);
     }
     cache.lastUse[index] = ++cache.uses;
     if (!cache.loaded[index]) {
         platform::stepBoundary();  // a read from the disk is a step of its own
-        Block block = cache.blocks[index] ? std::move(cache.blocks[index]) : takeBlockMemory(cache);
+        if (lent(cache, fileNumber, index)) takeBack(cache, fileNumber);
+        Block block = cache.blocks[index] ? std::move(cache.blocks[index]) : takeBlockMemory(cache, fileNumber);
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
         const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));
         const std::size_t got = platform::readFileBytes(fileNumber, start, block.get(), wanted);
@@ -169,7 +198,7 @@ const std::uint8_t* bytesOf(FileCache& cache, int fileNumber, long k) {
     }
     const std::uint8_t* block = blockOf(cache, fileNumber, k);
     if (block == nullptr) {
-        forget(cache);
+        forget(cache, fileNumber);
         return readUncached(fileNumber, k);
     }
     return block + at;
@@ -250,8 +279,17 @@ void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platfo
     FileCache& cache = caches[static_cast<std::size_t>(fileNumber)];
     // A write after a wait first learns whether someone else changed the file.
     if (!stillCurrent(cache)) currentCache(fileNumber, change);
+    const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
+    const bool inBlock = index < cache.loaded.size() && cache.loaded[index];
+    std::uint8_t* place = inBlock ? cache.blocks[index].get() + ((k - 1) % BLOCK_RECORDS) * RECORD_SIZE : nullptr;
     const std::uint64_t waitsBefore = platform::inputWaits();
-    platform::writeFileRecord(fileNumber, k, bytes, durability);
+    if (inBlock && durability == platform::Durability::BUFFERED) {
+        platform::lendFileRecord(fileNumber, k, bytes, place);
+        cache.lentAt[index] = platform::lendingRound(fileNumber);
+    } else {
+        platform::writeFileRecord(fileNumber, k, bytes, durability);
+        if (inBlock) std::memcpy(place, bytes, RECORD_SIZE);
+    }
     // An error message waited for a key meanwhile: anything may have happened to the file.
     if (platform::inputWaits() != waitsBefore) {
         adopt(cache, fileNumber);
@@ -262,9 +300,6 @@ void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platfo
     // A buffered write reaches the file with the ones gathered with it: the check
     // after the next wait finds the file changed since and starts afresh.
     if (durability == platform::Durability::SYNCED) cache.state = platform::fileState(fileNumber);
-    const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
-    if (index < cache.loaded.size() && cache.loaded[index])
-        std::memcpy(cache.blocks[index].get() + ((k - 1) % BLOCK_RECORDS) * RECORD_SIZE, bytes, RECORD_SIZE);
     if (index < cache.statusKnown.size() && cache.statusKnown[index])
         cache.statuses[static_cast<std::size_t>(k - 1)] = statusIn(bytes);
 }
@@ -276,6 +311,8 @@ void noteFileLength(int fileNumber, std::int64_t length) {
 }
 
 void dropRecordCache() {
+    for (int number = 1; number <= platform::FILE_NUMBERS; ++number)
+        takeBack(caches[static_cast<std::size_t>(number)], number);
     for (FileCache& cache : caches) cache = FileCache{};
 }
 

@@ -22,7 +22,8 @@ std::int16_t cachedRecordStatus(int fileNumber, long k);
 // another read: call before anything else is asked of the cache.
 const std::uint8_t* lookedAtRecordBytes(int fileNumber, long k);
 // Writes record k through to the file as the disk services do, and keeps the cache
-// current with it.
+// current with it. A buffered write into a block in the cache is held by the disk
+// in that block until the file's next sync: the record is held once.
 void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platform::Durability durability);
 // The file was found this long by someone asking its length: a change of length
 // makes the next read check the file again.

@@ -39,16 +39,23 @@ constexpr std::size_t HELD_LIMIT = 1 << 20;
 // the order written. They are held until a sync has made them durable, so that a
 // retry after a failed sync writes them again (the kernel may have dropped their
 // pages); the last run gathers the writes that follow on from it and goes to the
-// file in one write before anything else is asked of the file.
+// file in one write before anything else is asked of the file. A run holds its own
+// copy of the bytes, or points into memory its writer lent it (see lendFileRecord).
 struct HeldRun {
     off_t offset = 0;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // the run's own copy
+    const std::uint8_t* lent = nullptr;  // or the lender's memory, of lentSize bytes
+    std::size_t lentSize = 0;
     std::size_t written = 0;  // leading bytes in the file since they were held or a sync failed
     // Where each write held in the run began, and whether a failed sync has come after
     // it: writing those again is a write of each of them, as the first time was.
     std::vector<off_t> pieces;
     std::vector<char> stale;
     std::size_t stalePieces = 0;  // how many of them are stale
+
+    bool isLent() const { return lent != nullptr; }
+    std::size_t size() const { return isLent() ? lentSize : bytes.size(); }
+    const std::uint8_t* data() const { return isLent() ? lent : bytes.data(); }
 };
 
 struct OpenFile {
@@ -56,7 +63,8 @@ struct OpenFile {
     std::string path;
     std::uint64_t change = 0;  // see fileChangeCount
     std::vector<HeldRun> held;
-    std::size_t heldBytes = 0;
+    std::size_t heldBytes = 0;  // in the runs' own copies
+    std::uint64_t lendingRound = 0;  // see lendingRound()
 };
 
 struct DiskState {
@@ -73,6 +81,13 @@ struct DiskState {
 std::uint64_t detail::lastFileChange = 0;
 
 namespace {
+
+// The source of lending rounds: it only ever grows, so that no two rounds of any
+// files share a number, and starts above 0, which stands for no round.
+std::uint64_t lastLendingRound = 0;
+
+// The file's lent memory is given back: a new round begins.
+void endLendingRound(OpenFile& file) { file.lendingRound = ++lastLendingRound; }
 
 DiskState& disk() {
     static DiskState state;
@@ -185,12 +200,12 @@ int rewriteStalePieces(HeldRun& run) {
 // Hands what the file lacks of every held run to it, each run in one write.
 int writeHeld(OpenFile& file) {
     for (HeldRun& run : file.held) {
-        if (run.written == run.bytes.size()) continue;
+        if (run.written == run.size()) continue;
         if (int fault = rewriteStalePieces(run)) return fault;
-        const std::size_t size = run.bytes.size() - run.written;
+        const std::size_t size = run.size() - run.written;
         const off_t offset = run.offset + static_cast<off_t>(run.written);
-        if (int refusal = writeOnce(file, offset, run.bytes.data() + run.written, size)) return refusal;
-        run.written = run.bytes.size();
+        if (int refusal = writeOnce(file, offset, run.data() + run.written, size)) return refusal;
+        run.written = run.size();
     }
     return 0;
 }
@@ -200,39 +215,57 @@ void addPiece(HeldRun& run, off_t offset) {
     run.stale.push_back(0);
 }
 
+// A write again of a piece held in the run: in the file only once written again,
+// and fresh, as it passed the seam itself.
+void renewPiece(HeldRun& run, off_t offset) {
+    run.written = std::min(run.written, static_cast<std::size_t>(offset - run.offset));
+    const auto piece = std::find(run.pieces.begin(), run.pieces.end(), offset);
+    if (piece == run.pieces.end()) {
+        addPiece(run, offset);
+    } else if (char& stale = run.stale[static_cast<std::size_t>(piece - run.pieces.begin())]) {
+        stale = 0;
+        --run.stalePieces;
+    }
+}
+
 // Holds bytes until a sync: gathered into the last run where they follow on from it
-// or fall inside it, else in a new run.
-void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size) {
+// or fall inside it, else in a new run. Lent bytes join a lent run only where they
+// follow on from it in the lender's memory too, copied ones only a copied run.
+void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t size, bool lent) {
     if (!file.held.empty()) {
         HeldRun& last = file.held.back();
-        const off_t end = last.offset + static_cast<off_t>(last.bytes.size());
-        if (offset == end) {
-            // Room for a whole part at once: no run is copied as it grows.
-            if (last.bytes.capacity() < last.bytes.size() + size)
-                last.bytes.reserve(std::max(HELD_LIMIT + RECORD_LENGTH, last.bytes.size() + size));
-            last.bytes.insert(last.bytes.end(), bytes, bytes + size);
+        const off_t end = last.offset + static_cast<off_t>(last.size());
+        const bool sameKind = last.isLent() == lent;
+        if (offset == end && sameKind && (!lent || bytes == last.lent + last.lentSize)) {
+            if (lent) {
+                last.lentSize += size;
+            } else {
+                // Room for a whole part at once: no run is copied as it grows.
+                if (last.bytes.capacity() < last.bytes.size() + size)
+                    last.bytes.reserve(std::max(HELD_LIMIT + RECORD_LENGTH, last.bytes.size() + size));
+                last.bytes.insert(last.bytes.end(), bytes, bytes + size);
+                file.heldBytes += size;
+            }
             addPiece(last, offset);
-            file.heldBytes += size;
             return;
         }
-        if (offset >= last.offset && offset + static_cast<off_t>(size) <= end) {
-            const auto at = static_cast<std::size_t>(offset - last.offset);
-            std::memcpy(last.bytes.data() + at, bytes, size);
-            last.written = std::min(last.written, at);
-            // A stale write made again is fresh: this write passed the seam itself.
-            const auto piece = std::find(last.pieces.begin(), last.pieces.end(), offset);
-            if (piece == last.pieces.end()) {
-                addPiece(last, offset);
-            } else if (char& stale = last.stale[static_cast<std::size_t>(piece - last.pieces.begin())]) {
-                stale = 0;
-                --last.stalePieces;
-            }
+        if (offset >= last.offset && offset + static_cast<off_t>(size) <= end && sameKind &&
+            (!lent || bytes == last.lent + (offset - last.offset))) {
+            if (!lent) std::memcpy(last.bytes.data() + (offset - last.offset), bytes, size);
+            renewPiece(last, offset);
             return;
         }
     }
-    file.held.push_back(HeldRun{offset, std::vector<std::uint8_t>(bytes, bytes + size), 0, {}, {}, 0});
+    HeldRun run{offset, {}, nullptr, 0, 0, {}, {}, 0};
+    if (lent) {
+        run.lent = bytes;
+        run.lentSize = size;
+    } else {
+        run.bytes.assign(bytes, bytes + size);
+        file.heldBytes += size;
+    }
+    file.held.push_back(std::move(run));
     addPiece(file.held.back(), offset);
-    file.heldBytes += size;
 }
 
 void markStale(OpenFile& file) {
@@ -278,6 +311,7 @@ int trySyncWrites(OpenFile& file) {
     }
     file.held.clear();
     file.heldBytes = 0;
+    endLendingRound(file);
     return 0;
 }
 
@@ -294,8 +328,20 @@ int tryWriteAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::siz
         if (int refusal = trySync(file)) return refusal;
     if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
     if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
-    hold(file, offset, bytes, size);
+    hold(file, offset, bytes, size, false);
     return durability == Durability::SYNCED ? trySync(file) : 0;
+}
+
+// One attempt at a buffered write into lent memory: the bytes are put there only
+// once the write has passed the seam, and held from there.
+int tryLendAt(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::uint8_t* into, std::size_t size) {
+    if (file.heldBytes >= HELD_LIMIT)
+        if (int refusal = trySync(file)) return refusal;
+    if (int fault = takeFault(FaultSite::WRITE, recordAt(offset))) return fault;
+    if (offset < 0) return ERROR_BAD_FILE_NAME_OR_NUMBER;
+    if (into != bytes) std::memmove(into, bytes, size);
+    hold(file, offset, into, size, true);
+    return 0;
 }
 
 // One attempt at writing bytes that their writer keeps: to the file at once, after
@@ -326,7 +372,8 @@ int tryOpenFile(int number, const std::string& dosName) {
     int refusal = 0;
     const int fd = openOrCreate(mapped.path, refusal);
     if (fd < 0) return refusal;
-    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange, {}, 0};
+    disk().files[number] = OpenFile{fd, mapped.path, ++detail::lastFileChange, {}, 0, 0};
+    endLendingRound(disk().files[number]);
     return 0;
 }
 
@@ -404,6 +451,32 @@ void writeFileRecord(int number, long k, const std::uint8_t* buffer, Durability 
         if (refusal == 0) return;
         raiseCondition(refusal);
     }
+}
+
+void lendFileRecord(int number, long k, const std::uint8_t* buffer, std::uint8_t* into) {
+    for (;;) {
+        OpenFile& file = openedFile(number);
+        file.change = ++detail::lastFileChange;  // even a failed write may have changed it
+        const int refusal = k < 1 ? ERROR_BAD_FILE_NAME_OR_NUMBER
+                                  : tryLendAt(file, recordOffset(k), buffer, into, RECORD_LENGTH);
+        if (refusal == 0) return;
+        raiseCondition(refusal);
+    }
+}
+
+std::uint64_t lendingRound(int number) { return isFileOpen(number) ? disk().files[number].lendingRound : 0; }
+
+void takeBackLentBytes(int number) {
+    if (!isFileOpen(number)) return;
+    OpenFile& file = disk().files[number];
+    for (HeldRun& run : file.held) {
+        if (!run.isLent()) continue;
+        run.bytes.assign(run.lent, run.lent + run.lentSize);
+        file.heldBytes += run.lentSize;
+        run.lent = nullptr;
+        run.lentSize = 0;
+    }
+    endLendingRound(file);
 }
 
 FileState fileState(int number) {
@@ -507,7 +580,8 @@ int tryStartReplacement(const std::string& dosName, const std::string& alternati
     int refusal = 0;
     const int fd = createReplacementFile(replacement.temporary, replacement.target, refusal);
     if (fd < 0) return refusal;
-    disk().files[number] = OpenFile{fd, replacement.temporary, ++detail::lastFileChange, {}, {}};
+    disk().files[number] = OpenFile{fd, replacement.temporary, ++detail::lastFileChange, {}, 0, 0};
+    endLendingRound(disk().files[number]);
     return 0;
 }
 

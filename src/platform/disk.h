@@ -39,6 +39,17 @@ void readFileRecord(int number, long k, std::uint8_t* buffer);
 // read, measured or closed.
 void writeFileRecord(int number, long k, const std::uint8_t* buffer,
                      Durability durability = Durability::SYNCED);
+// A buffered write of record k from memory its writer lends: the bytes are put at
+// `into` (unless they are there already) once the write has passed, and held from
+// there, not copied, until the file's next successful sync or its closing. The
+// lender changes that memory meanwhile only by writing into it through here, and
+// frees or reuses it only once lendingRound(number) has changed.
+void lendFileRecord(int number, long k, const std::uint8_t* buffer, std::uint8_t* into);
+// The round of lending of an open file: it changes whenever the memory lent to it is
+// no longer needed (a sync made it durable, it was taken back); 0 while none is open.
+std::uint64_t lendingRound(int number);
+// Copies what is held in lent memory into the disk's own: the memory is free again.
+void takeBackLentBytes(int number);
 // Makes every buffered write of an open file durable. A write or sync counts as done
 // only while the open file is still the file its name points to; after a failed
 // sync the retry writes again what the failed sync may have lost.

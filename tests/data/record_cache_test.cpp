@@ -14,6 +14,7 @@
 #include "platform/conditions.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/fault_injection.h"
 #include "support/program_run.h"
 #include "support/virtual_host.h"
 
@@ -119,37 +120,59 @@ TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
     EXPECT_EQ(vocable1Of(1), "sorted");
 }
 
+// A receiver of conditions that counts them and has the failed step run again.
+int conditionsRetried = 0;
+void retryCondition(int) { ++conditionsRetried; }
+
 // A file of more blocks than the cache holds: a bulk change of every record written
 // buffered, read back in another order (blocks read again after others pushed them
-// out) and looked at as far as the status level, before and after its sync.
+// out) and looked at as far as the status level, before and after its sync. The
+// writes are held in the cache's blocks until a sync, so a sync that fails (when the
+// blocks are needed for others, and at the end) must be written again from blocks
+// that still hold those records.
 TEST_F(RecordCacheTest, ABulkChangeOverMoreBlocksThanTheCacheHoldsReadsBackAsWritten) {
-    constexpr long RECORDS = 12000;  // six blocks of records
-    platform::resetDisk();
-    data::resetDataFileState();
+    constexpr long RECORDS = 24000;  // twelve blocks of records
     std::string bytes;
     for (long k = 1; k <= RECORDS; ++k) bytes += recordBytes(static_cast<int>(1 + k % 9), "w" + std::to_string(k), "", "", "");
-    directory.writeFile("VOCABLE.DAT", bytes);
-    data::openDataFile();
-    for (long k = 1; k <= RECORDS; ++k) {
-        data::readRecord(k);
-        data::record.status = static_cast<std::int16_t>(10 + k % 7);
-        data::writeRecordOf(data::DATA_FILE, k, platform::Durability::BUFFERED);
-    }
-    for (const bool synced : {false, true}) {
-        SCOPED_TRACE(synced ? "after the sync" : "before the sync");
-        if (synced) data::syncRecords(data::DATA_FILE);
-        for (long k = RECORDS; k >= 1; k -= 997) {
-            EXPECT_EQ(data::readRecordStatus(k), 10 + k % 7) << k;
-            data::takeStatusRecord(k);
-            EXPECT_EQ(data::trimmedField(data::record.vocable1), "w" + std::to_string(k));
-            EXPECT_EQ(vocable1Of(RECORDS + 1 - k), "w" + std::to_string(RECORDS + 1 - k));
-            EXPECT_EQ(data::record.status, 10 + (RECORDS + 1 - k) % 7);
+    for (const bool failingSyncs : {false, true}) {
+        SCOPED_TRACE(failingSyncs ? "every sync failing once" : "no sync failing");
+        platform::resetDisk();
+        data::resetDataFileState();
+        platform::clearFaults();
+        conditionsRetried = 0;
+        platform::installConditionHandler(retryCondition);
+        directory.writeFile("VOCABLE.DAT", bytes);
+        data::openDataFile();
+        if (failingSyncs) platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+        for (long k = 1; k <= RECORDS; ++k) {
+            data::readRecord(k);
+            data::record.status = static_cast<std::int16_t>(10 + k % 7);
+            data::writeRecordOf(data::DATA_FILE, k, platform::Durability::BUFFERED);
+        }
+        EXPECT_EQ(conditionsRetried, failingSyncs ? 1 : 0) << "a sync while the change goes on";
+        for (const bool synced : {false, true}) {
+            SCOPED_TRACE(synced ? "after the sync" : "before the sync");
+            if (synced && failingSyncs) platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+            if (synced) data::syncRecords(data::DATA_FILE);
+            for (long k = RECORDS; k >= 1; k -= 997) {
+                EXPECT_EQ(data::readRecordStatus(k), 10 + k % 7) << k;
+                data::takeStatusRecord(k);
+                EXPECT_EQ(data::trimmedField(data::record.vocable1), "w" + std::to_string(k));
+                EXPECT_EQ(vocable1Of(RECORDS + 1 - k), "w" + std::to_string(RECORDS + 1 - k));
+                EXPECT_EQ(data::record.status, 10 + (RECORDS + 1 - k) % 7);
+            }
+        }
+        EXPECT_EQ(conditionsRetried, failingSyncs ? 2 : 0);
+        const std::string file = directory.readFile("VOCABLE.DAT");
+        ASSERT_EQ(file.size(), bytes.size());
+        for (long k = 1; k <= RECORDS; ++k) {
+            const std::string expected =
+                recordBytes(static_cast<int>(10 + k % 7), "w" + std::to_string(k), "", "", "");
+            ASSERT_EQ(file.substr(static_cast<std::size_t>((k - 1) * 122), 122), expected) << k;
         }
     }
-    const std::string file = directory.readFile("VOCABLE.DAT");
-    ASSERT_EQ(file.size(), bytes.size());
-    for (long k = 1; k <= RECORDS; ++k)
-        ASSERT_EQ(static_cast<unsigned char>(file[static_cast<std::size_t>((k - 1) * 122)]), 10 + k % 7) << k;
+    platform::clearFaults();
+    platform::installConditionHandler(nullptr);
 }
 
 }  // namespace
