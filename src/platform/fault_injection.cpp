@@ -22,7 +22,6 @@ struct Seam {
     long failAt = 0;  // operation ordinal of the planned failure, 0 for none
     int failNumber = 0;
     long killAt = 0;
-    long count = 0;
     long taken = 0;
     bool logging = false;
     SeamObserver observer = nullptr;
@@ -34,10 +33,18 @@ Seam& seam() {
     return state;
 }
 
+// Whether an operation must look at the plans at all.
+void rearm() {
+    const Seam& state = seam();
+    bool planned = false;
+    for (const PlannedFault& fault : state.planned) planned = planned || fault.times > 0;
+    detail::seamArmed = planned || state.failAt != 0 || state.killAt != 0 || state.logging || state.observer != nullptr;
+}
+
 // The planned condition of this operation, counting one of the site's failures.
 int plannedFor(FaultSite site) {
     Seam& state = seam();
-    if (state.failAt != 0 && state.count == state.failAt) return state.failNumber;
+    if (state.failAt != 0 && detail::seamCount == state.failAt) return state.failNumber;
     PlannedFault& fault = state.planned[static_cast<std::size_t>(site)];
     if (fault.times <= 0) return 0;
     --fault.times;
@@ -46,33 +53,51 @@ int plannedFor(FaultSite site) {
 
 }  // namespace
 
+long detail::seamCount = 0;
+bool detail::seamArmed = false;
+
 void injectFault(FaultSite site, int conditionNumber, int times) {
     seam().planned[static_cast<std::size_t>(site)] = PlannedFault{conditionNumber, times};
+    rearm();
 }
 
 void injectFaultAt(long ordinal, int conditionNumber) {
-    seam().failAt = seam().count + ordinal;
+    seam().failAt = detail::seamCount + ordinal;
     seam().failNumber = conditionNumber;
+    rearm();
 }
 
-void killAt(long ordinal) { seam().killAt = seam().count + ordinal; }
+void killAt(long ordinal) {
+    seam().killAt = detail::seamCount + ordinal;
+    rearm();
+}
 
-void clearFaults() { seam() = Seam{}; }
+void clearFaults() {
+    seam() = Seam{};
+    detail::seamCount = 0;
+    rearm();
+}
 
-void logFileOperations() { seam().logging = true; }
+void logFileOperations() {
+    seam().logging = true;
+    rearm();
+}
 
-void observeSeam(SeamObserver observer) { seam().observer = observer; }
+void observeSeam(SeamObserver observer) {
+    seam().observer = observer;
+    rearm();
+}
 
-long fileOperationCount() { return seam().count; }
+long fileOperationCount() { return detail::seamCount; }
 
 long faultsTaken() { return seam().taken; }
 
 const std::vector<FileOperation>& fileOperationLog() { return seam().log; }
 
-int takeFault(FaultSite site, long record) {
+int detail::takeArmedFault(FaultSite site, long record) {
     Seam& state = seam();
-    ++state.count;
-    if (state.count == state.killAt) ::raise(SIGKILL);
+    ++seamCount;
+    if (seamCount == state.killAt) ::raise(SIGKILL);
     if (state.observer != nullptr) state.observer(site);
     if (state.logging) state.log.push_back(FileOperation{site, record});
     const int number = plannedFor(site);

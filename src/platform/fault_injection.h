@@ -34,17 +34,26 @@ long fileOperationCount();
 long faultsTaken();
 const std::vector<FileOperation>& fileOperationLog();
 // Called at every file operation that passes the seam, before its planned failure
-// is taken (null for none); clearFaults forgets it too.
-using SeamObserver = void (*)(FaultSite site);
-void observeSeam(SeamObserver observer);
-// Marks the start of a file operation: counts and logs it, and gives the planned
-// condition number for this call, or 0.
-int takeFault(FaultSite site, long record = 0);
-
-// Called at every operation that passes the seam, before its planned failure is
-// taken: crash tests end a process at a chosen operation with it. Null for none;
+// is taken: crash tests end a process at a chosen operation with it. Null for none;
 // clearFaults forgets it too.
 using SeamObserver = void (*)(FaultSite site);
 void observeSeam(SeamObserver observer);
+
+namespace detail {
+extern long seamCount;   // file operations since the last clearFaults
+extern bool seamArmed;   // a failure or a kill planned, a log kept or an observer set
+int takeArmedFault(FaultSite site, long record);
+}  // namespace detail
+
+// Marks the start of a file operation: counts and logs it, and gives the planned
+// condition number for this call, or 0. Inline, as every record read passes it: with
+// nothing planned it only counts.
+inline int takeFault(FaultSite site, long record = 0) {
+    if (!detail::seamArmed) {
+        ++detail::seamCount;
+        return 0;
+    }
+    return detail::takeArmedFault(site, record);
+}
 
 }  // namespace platform
