@@ -48,7 +48,10 @@ struct HeldRun {
     std::size_t lentSize = 0;
     std::size_t written = 0;  // leading bytes in the file since they were held or a sync failed
     // Where each write held in the run began, and whether a failed sync has come after
-    // it: writing those again is a write of each of them, as the first time was.
+    // it: writing those again is a write of each of them, as the first time was. A
+    // lent run is written a record at a time in the order of the file, so its pieces
+    // are its records and need no list; its stale marks are made by the first
+    // failed sync.
     std::vector<off_t> pieces;
     std::vector<char> stale;
     std::size_t stalePieces = 0;  // how many of them are stale
@@ -56,6 +59,10 @@ struct HeldRun {
     bool isLent() const { return lent != nullptr; }
     std::size_t size() const { return isLent() ? lentSize : bytes.size(); }
     const std::uint8_t* data() const { return isLent() ? lent : bytes.data(); }
+    std::size_t pieceCount() const { return isLent() ? lentSize / RECORD_LENGTH : pieces.size(); }
+    off_t pieceAt(std::size_t i) const {
+        return isLent() ? offset + static_cast<off_t>(i * RECORD_LENGTH) : pieces[i];
+    }
 };
 
 struct OpenFile {
@@ -188,9 +195,9 @@ long recordAt(off_t offset) { return static_cast<long>(offset / static_cast<off_
 
 // Each write held in the run that a failed sync came after passes the seam again.
 int rewriteStalePieces(HeldRun& run) {
-    for (std::size_t i = 0; i < run.pieces.size() && run.stalePieces > 0; ++i) {
+    for (std::size_t i = 0; i < run.pieceCount() && run.stalePieces > 0; ++i) {
         if (!run.stale[i]) continue;
-        if (int fault = takeFault(FaultSite::WRITE, recordAt(run.pieces[i]))) return fault;
+        if (int fault = takeFault(FaultSite::WRITE, recordAt(run.pieceAt(i)))) return fault;
         run.stale[i] = 0;
         --run.stalePieces;
     }
@@ -210,20 +217,27 @@ int writeHeld(OpenFile& file) {
     return 0;
 }
 
+// Notes a write that has just been held in the run, at its end.
 void addPiece(HeldRun& run, off_t offset) {
-    run.pieces.push_back(offset);
-    run.stale.push_back(0);
+    if (!run.isLent()) run.pieces.push_back(offset);
+    if (!run.isLent() || !run.stale.empty()) run.stale.push_back(0);
+}
+
+// The piece of the run that begins at the offset, or pieceCount() for none.
+std::size_t pieceBeginningAt(const HeldRun& run, off_t offset) {
+    if (run.isLent()) return static_cast<std::size_t>(offset - run.offset) / RECORD_LENGTH;
+    return static_cast<std::size_t>(std::find(run.pieces.begin(), run.pieces.end(), offset) - run.pieces.begin());
 }
 
 // A write again of a piece held in the run: in the file only once written again,
 // and fresh, as it passed the seam itself.
 void renewPiece(HeldRun& run, off_t offset) {
     run.written = std::min(run.written, static_cast<std::size_t>(offset - run.offset));
-    const auto piece = std::find(run.pieces.begin(), run.pieces.end(), offset);
-    if (piece == run.pieces.end()) {
+    const std::size_t piece = pieceBeginningAt(run, offset);
+    if (piece == run.pieceCount()) {
         addPiece(run, offset);
-    } else if (char& stale = run.stale[static_cast<std::size_t>(piece - run.pieces.begin())]) {
-        stale = 0;
+    } else if (piece < run.stale.size() && run.stale[piece]) {
+        run.stale[piece] = 0;
         --run.stalePieces;
     }
 }
@@ -271,8 +285,8 @@ void hold(OpenFile& file, off_t offset, const std::uint8_t* bytes, std::size_t s
 void markStale(OpenFile& file) {
     for (HeldRun& run : file.held) {
         run.written = 0;
-        std::fill(run.stale.begin(), run.stale.end(), 1);
-        run.stalePieces = run.stale.size();
+        run.stale.assign(run.pieceCount(), 1);
+        run.stalePieces = run.pieceCount();
     }
 }
 
@@ -471,6 +485,8 @@ void takeBackLentBytes(int number) {
     OpenFile& file = disk().files[number];
     for (HeldRun& run : file.held) {
         if (!run.isLent()) continue;
+        for (std::size_t i = 0; i < run.pieceCount(); ++i) run.pieces.push_back(run.pieceAt(i));
+        run.stale.resize(run.pieceCount(), 0);
         run.bytes.assign(run.lent, run.lent + run.lentSize);
         file.heldBytes += run.lentSize;
         run.lent = nullptr;

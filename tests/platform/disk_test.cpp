@@ -230,6 +230,53 @@ TEST_F(DiskTest, ARetryAfterAFailedSyncWritesAgainWhatTheSyncMayHaveLost) {
     EXPECT_EQ(directory.readFile("A.DAT").size(), 2 * platform::RECORD_LENGTH);
 }
 
+// Records written into lent memory are held there: a write into it again goes there,
+// and a retry after a failed sync writes each record again from that memory as a
+// write of its own, in the order of the file. Memory taken back is copied first, so
+// changing it afterwards changes nothing that reaches the file.
+TEST_F(DiskTest, LentRecordsAreWrittenAgainFromTheLentMemoryUntilTakenBack) {
+    retried.clear();
+    platform::installConditionHandler(retryEveryCondition);
+    std::array<std::uint8_t, 3 * platform::RECORD_LENGTH> block{};
+    const auto recordIn = [&block](long k) { return block.data() + (k - 1) * platform::RECORD_LENGTH; };
+    for (const bool takenBack : {false, true}) {
+        SCOPED_TRACE(takenBack ? "taken back before the sync" : "lent until the sync");
+        platform::clearFaults();
+        directory.writeFile("L.DAT", "");
+        platform::openFile(1, "L.DAT");
+        platform::logFileOperations();
+        block.fill('a');
+        const std::uint64_t round = platform::lendingRound(1);
+        for (long k = 1; k <= 3; ++k) platform::lendFileRecord(1, k, recordIn(k), recordIn(k));
+        if (takenBack) platform::takeBackLentBytes(1);
+        EXPECT_EQ(platform::lendingRound(1) != round, takenBack);
+        const std::array<std::uint8_t, platform::RECORD_LENGTH> second = [] {
+            std::array<std::uint8_t, platform::RECORD_LENGTH> bytes{};
+            bytes.fill('b');
+            return bytes;
+        }();
+        if (takenBack) block.fill('c');  // the memory is the lender's again
+        else platform::lendFileRecord(1, 2, second.data(), recordIn(2));
+        platform::injectFault(FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+        platform::syncFile(1);
+        EXPECT_NE(platform::lendingRound(1), round);
+        const std::vector<FileOperation> firstWrites =
+            takenBack ? std::vector<FileOperation>{{FaultSite::WRITE, 1}, {FaultSite::WRITE, 2}, {FaultSite::WRITE, 3}}
+                      : std::vector<FileOperation>{{FaultSite::WRITE, 1}, {FaultSite::WRITE, 2}, {FaultSite::WRITE, 3},
+                                                   {FaultSite::WRITE, 2}};
+        std::vector<FileOperation> expected = firstWrites;
+        expected.push_back({FaultSite::SYNC, 0});
+        expected.insert(expected.end(), {{FaultSite::WRITE, 1}, {FaultSite::WRITE, 2}, {FaultSite::WRITE, 3}});
+        expected.push_back({FaultSite::SYNC, 0});
+        EXPECT_EQ(platform::fileOperationLog(), expected);
+        const std::string a(platform::RECORD_LENGTH, 'a');
+        const std::string b(platform::RECORD_LENGTH, 'b');
+        EXPECT_EQ(directory.readFile("L.DAT"), takenBack ? a + a + a : a + b + a);
+        EXPECT_EQ(block[platform::RECORD_LENGTH], takenBack ? 'c' : 'b');
+        platform::closeFile(1);
+    }
+}
+
 // A receiver of conditions after the change that notes each and has the step run again.
 std::vector<int> retriedAfterChange;
 platform::AfterChange retryAfterChange(int number) {
