@@ -133,13 +133,19 @@ BENCHMARK(BM_ConfirmedWriteRecord)->Unit(benchmark::kMicrosecond);
 
 // The status change's loop in process, for finding where its time goes: every record
 // read, its level changed, its number shown and the record written back buffered,
-// then one sync; with the argument 0 the records are only read and shown.
+// then one sync; with the first argument 0 the records are only read and shown, with
+// the second 1 the process sleeps between passes as while the user reads the screen.
 void BM_StatusChangeLoopInProcess(benchmark::State& state) {
     testing_support::VirtualHost host;
     platform::installHost(&host);
     openFullFile();
     std::int16_t level = 1;
     for (auto _ : state) {
+        if (state.range(1) != 0) {
+            state.PauseTiming();
+            ::usleep(300000);  // the user reads the screen before the next change
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(platform::pollKey());
         level = static_cast<std::int16_t>(3 - level);
         for (long k = 1; k <= FULL_FILE; ++k) {
@@ -154,7 +160,7 @@ void BM_StatusChangeLoopInProcess(benchmark::State& state) {
     platform::resetDisk();
     platform::installHost(nullptr);
 }
-BENCHMARK(BM_StatusChangeLoopInProcess)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusChangeLoopInProcess)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_DrawFullScreenIntoTheModel(benchmark::State& state) {
     testing_support::VirtualHost host;

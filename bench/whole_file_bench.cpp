@@ -4,7 +4,9 @@
 // of a once round, a search, a deletion and the sort with its write-back. Each is
 // put beside its physical reference measured in the same run on the same file (a
 // read that decodes every record, a plain write of the same bytes made durable,
-// a copy of the file), and with the program's peak resident memory.
+// a copy of the file), and with the program's peak resident memory. The reference
+// is measured both after the same idle wait as the program's operations and back to
+// back; the ratio is against the first, the like for like.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -32,22 +34,40 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The median seconds of a physical operation over several rounds.
+// How long the program waits for the user before each measured operation (a key
+// typed and its screen answered): an operation started after such a wait runs on a
+// machine gone idle meanwhile (caches, clock speed), and takes longer than the same
+// operation repeated back to back.
+constexpr double IDLE_BEFORE_SECONDS = 0.15;
+
+// A physical reference: the median seconds of its rounds each begun after the same
+// idle wait as the program's operations (the like-for-like figure), and of rounds
+// run back to back.
+struct Reference {
+    double afterIdle = 0;
+    double backToBack = 0;
+};
+
 template <typename Operation>
-double referenceSeconds(Operation operation) {
-    std::vector<double> rounds;
-    for (int round = 0; round < REFERENCE_ROUNDS; ++round) {
-        const double start = bench::now();
-        operation();
-        rounds.push_back(bench::now() - start);
+Reference referenceSeconds(Operation operation) {
+    Reference reference;
+    for (const bool idle : {true, false}) {
+        std::vector<double> rounds;
+        for (int round = 0; round < REFERENCE_ROUNDS; ++round) {
+            if (idle) ::usleep(static_cast<useconds_t>(IDLE_BEFORE_SECONDS * 1e6));
+            const double start = bench::now();
+            operation();
+            rounds.push_back(bench::now() - start);
+        }
+        (idle ? reference.afterIdle : reference.backToBack) = median(rounds);
     }
-    return median(rounds);
+    return reference;
 }
 
 std::string pathOf(const ProgramOnTerminal& program, const char* name) { return (program.directory() / name).string(); }
 
 // One read of the whole file that decodes every record.
-double readAndDecodeSeconds(const std::string& path) {
+Reference readAndDecodeSeconds(const std::string& path) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(FULL_FILE) * data::RECORD_SIZE);
     return referenceSeconds([&] {
         const int fd = ::open(path.c_str(), O_RDONLY);
@@ -62,12 +82,12 @@ double readAndDecodeSeconds(const std::string& path) {
 
 // The file's bytes written in place over a file of the same length with one write,
 // and made durable with one fdatasync.
-double plainWriteSyncSeconds(const ProgramOnTerminal& program, const std::string& bytes) {
+Reference plainWriteSyncSeconds(const ProgramOnTerminal& program, const std::string& bytes) {
     const std::string path = pathOf(program, "PLAIN.REF");
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     (void)!::write(fd, bytes.data(), bytes.size());
     ::fsync(fd);
-    const double seconds = referenceSeconds([&] {
+    const Reference seconds = referenceSeconds([&] {
         (void)!::pwrite(fd, bytes.data(), bytes.size(), 0);
         ::fdatasync(fd);
     });
@@ -77,11 +97,11 @@ double plainWriteSyncSeconds(const ProgramOnTerminal& program, const std::string
 }
 
 // A copy of the file: one read, one write to a new file, one fdatasync.
-double fileCopySeconds(const ProgramOnTerminal& program, const char* name) {
+Reference fileCopySeconds(const ProgramOnTerminal& program, const char* name) {
     const std::string from = pathOf(program, name);
     const std::string to = pathOf(program, "COPY.REF");
     std::vector<char> buffer(static_cast<std::size_t>(FULL_FILE + 1) * data::RECORD_SIZE);
-    const double seconds = referenceSeconds([&] {
+    const Reference seconds = referenceSeconds([&] {
         const int in = ::open(from.c_str(), O_RDONLY);
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         ::close(in);
@@ -107,7 +127,7 @@ double keyToScreen(ProgramOnTerminal& program, std::string_view keys, std::strin
 void typeKeys(ProgramOnTerminal& program, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         program.send(key);
-        program.runUntil("", 0.15);
+        program.runUntil("", IDLE_BEFORE_SECONDS);
     }
 }
 
@@ -120,11 +140,13 @@ void toMainMenuSilent(ProgramOnTerminal& program) {
     typeKeys(program, {"6", "6", " ", "8"});
 }
 
-void report(benchmark::State& state, const ProgramOnTerminal& program, double seconds, double reference,
+void report(benchmark::State& state, const ProgramOnTerminal& program, double seconds, const Reference& reference,
             bool arrived) {
     state.counters["program_ms"] = seconds * 1e3;
-    state.counters["reference_ms"] = reference * 1e3;
-    state.counters["ratio"] = seconds / reference;
+    state.counters["reference_ms"] = reference.afterIdle * 1e3;
+    state.counters["ratio"] = seconds / reference.afterIdle;
+    state.counters["reference_back_to_back_ms"] = reference.backToBack * 1e3;
+    state.counters["ratio_back_to_back"] = seconds / reference.backToBack;
     state.counters["peak_resident_MB"] = program.peakResidentBytes() / (1024.0 * 1024.0);
     if (!arrived) state.SkipWithError("a screen did not come");
 }
@@ -192,7 +214,7 @@ void BM_OnceRoundLastQuestion(benchmark::State& state) {
     for (auto _ : state) {
         bool arrived = true;
         std::vector<double> lasts;
-        double reference = 0;
+        Reference reference;
         double peak = 0;
         for (int round = 0; round < ROUNDS; ++round) {
             ProgramOnTerminal program(false, bench::randomDataFile(FULL_FILE));
@@ -256,10 +278,10 @@ void BM_SortWriteBack(benchmark::State& state) {
         const double sort = keyToScreen(program, "1", "sorted", arrived);
         typeKeys(program, {" ", "N"});
         const double writeBack = keyToScreen(program, "Y", "successfully", arrived);
-        const double read = readAndDecodeSeconds(pathOf(program, "VOCABLE.DAT"));
+        const Reference read = readAndDecodeSeconds(pathOf(program, "VOCABLE.DAT"));
         state.counters["sort_ms"] = sort * 1e3;
-        state.counters["sort_reference_ms"] = read * 1e3;
-        state.counters["sort_ratio"] = sort / read;
+        state.counters["sort_reference_ms"] = read.afterIdle * 1e3;
+        state.counters["sort_ratio"] = sort / read.afterIdle;
         report(state, program, writeBack, fileCopySeconds(program, "VOCABLE.DAT"), arrived);
     }
 }

@@ -390,7 +390,6 @@ double randomFraction() {
     return host().nextRandom();
 }
 
-long roundToNearest(double value) { return std::lrint(value); }
 
 void SeededRandom::seed(double value) {
     std::uint64_t bits = 0;

@@ -3,6 +3,12 @@
 // Every service first passes the step boundary, where a pending Esc abort acts.
 #pragma once
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#else
+#include <cmath>
+#endif
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -129,7 +135,15 @@ void bell();
 double secondsSinceMidnight();
 void randomize(double seed);
 double randomFraction();
-// The nearest integer, halves going to the even neighbour.
-long roundToNearest(double value);
+// The nearest integer, halves going to the even neighbour. Inline, as every draw of
+// the vocable selection rounds: on x86-64 the one instruction the library's lrint
+// runs, elsewhere that function.
+inline long roundToNearest(double value) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(value));
+#else
+    return std::lrint(value);
+#endif
+}
 
 }  // namespace platform
