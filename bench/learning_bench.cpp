@@ -31,6 +31,7 @@ public:
 
     void show(const platform::ScreenModel& screen) override { inner_.show(screen); }
     std::optional<platform::KeyPress> pollKey() override { return inner_.pollKey(); }
+    void type(const std::string& keys) { inner_.type(keys); }
     platform::KeyPress waitKey() override { return inner_.waitKey(); }
     void waitForInput(double seconds) override { inner_.waitForInput(seconds); }
     bool takeTrappedEscape() override { return inner_.takeTrappedEscape(); }
@@ -122,7 +123,8 @@ void measureQuestions(benchmark::State& state, learning::TestRun& run) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // Each question begins after the key that answered the one before.
-        benchmark::DoNotOptimize(platform::pollKey());
+        host.type("k");
+        benchmark::DoNotOptimize(platform::waitKey());
         learning::drawLevelBypass(run);
         benchmark::DoNotOptimize(learning::selectNextVocable(run));
         ++questions;

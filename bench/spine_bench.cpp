@@ -77,7 +77,8 @@ void BM_ReadEveryRecordAfterAKeyWait(benchmark::State& state) {
     platform::installHost(&host);
     openFullFile();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::pollKey());
+        host.type("k");  // the key that begins the next operation
+        benchmark::DoNotOptimize(platform::waitKey());
         const long count = data::recordCount();
         for (long k = 1; k <= count; ++k) data::readRecord(k);
         benchmark::DoNotOptimize(data::record);
@@ -146,7 +147,8 @@ void BM_StatusChangeLoopInProcess(benchmark::State& state) {
             ::usleep(300000);  // the user reads the screen before the next change
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(platform::pollKey());
+        host.type("k");  // the key that begins the next operation
+        benchmark::DoNotOptimize(platform::waitKey());
         level = static_cast<std::int16_t>(3 - level);
         for (long k = 1; k <= FULL_FILE; ++k) {
             platform::locate(20, 47);

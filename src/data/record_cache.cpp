@@ -21,12 +21,12 @@ namespace {
 // single record read from a block not yet read costs some tens of microseconds.
 constexpr long BLOCK_RECORDS = 2048;
 constexpr std::int64_t BLOCK_BYTES = BLOCK_RECORDS * RECORD_SIZE;
-// Blocks held at most: the least recently used one makes room for the next, so that a
-// full file never sits in memory whole. The status levels of every block read stay
-// known (two bytes a record), for the draws that look at nothing else. A buffered
-// write into a block lends the block to the disk until the file's next sync, so the
-// unsynced records are held once, here: a bulk change syncs once for each of these
-// many blocks.
+// Blocks held at most, of all files together: the least recently used one makes room
+// for the next, so that a full file never sits in memory whole. The status levels of
+// every block read stay known (two bytes a record), for the draws that look at
+// nothing else. A buffered write into a block lends the block to the disk until the
+// file's next sync, so the unsynced records are held once, here: a bulk change syncs
+// once for about each of these many blocks.
 constexpr std::size_t HELD_BLOCKS = 8;
 // Never matches a count of input waits.
 constexpr std::uint64_t NOT_CHECKED = ~0ULL;
@@ -43,13 +43,13 @@ struct FileCache {
     std::vector<Block> blocks;
     std::vector<char> loaded;
     std::vector<std::uint64_t> lastUse;  // by block number, the use count when last read
-    std::uint64_t uses = 0;
     std::vector<std::int16_t> statuses;  // by record, for the blocks with statusKnown
     std::vector<char> statusKnown;
     std::vector<std::uint64_t> lentAt;  // by block number, the disk's lending round it was last lent in
 };
 
 std::array<FileCache, platform::FILE_NUMBERS + 1> caches;  // index 0 unused
+std::uint64_t uses = 0;  // block uses of all files, for the least recently used
 
 // True while the disk holds buffered writes in the block's memory.
 bool lent(const FileCache& cache, int fileNumber, std::size_t index) {
@@ -111,26 +111,48 @@ std::uint64_t changeOf(int fileNumber) {
 
 std::int16_t statusIn(const std::uint8_t* bytes) { return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8)); }
 
-// The memory for a block about to be read: its own, or the least recently used
-// block's once HELD_BLOCKS are held, preferring one not lent to the disk. When every
-// block is lent, the file's writes are made durable first, which frees them all.
-Block takeBlockMemory(FileCache& cache, int fileNumber) {
-    std::size_t held = 0;
-    std::size_t oldest = cache.blocks.size();
-    std::size_t oldestFree = cache.blocks.size();
-    for (std::size_t i = 0; i < cache.blocks.size(); ++i) {
-        if (!cache.blocks[i]) continue;
-        ++held;
-        if (oldest == cache.blocks.size() || cache.lastUse[i] < cache.lastUse[oldest]) oldest = i;
-        if (!lent(cache, fileNumber, i) &&
-            (oldestFree == cache.blocks.size() || cache.lastUse[i] < cache.lastUse[oldestFree]))
-            oldestFree = i;
+// A block in memory: the file number of its cache and its block number.
+struct HeldBlock {
+    int fileNumber = 0;
+    std::size_t index = 0;
+};
+
+// The least recently used block held by any file, among those lent to the disk or
+// those not: fileNumber 0 for none. Also counts the blocks held.
+HeldBlock leastRecentlyUsed(bool lentOnes, std::size_t& held) {
+    HeldBlock oldest;
+    std::uint64_t oldestUse = 0;
+    held = 0;
+    for (int number = 1; number <= platform::FILE_NUMBERS; ++number) {
+        const FileCache& cache = caches[static_cast<std::size_t>(number)];
+        for (std::size_t i = 0; i < cache.blocks.size(); ++i) {
+            if (!cache.blocks[i]) continue;
+            ++held;
+            if (lent(cache, number, i) != lentOnes) continue;
+            if (oldest.fileNumber == 0 || cache.lastUse[i] < oldestUse) {
+                oldest = HeldBlock{number, i};
+                oldestUse = cache.lastUse[i];
+            }
+        }
     }
+    return oldest;
+}
+
+// The memory for a block about to be read: new, or the least recently used block's
+// once HELD_BLOCKS are held, preferring one not lent to the disk. When every block is
+// lent, the writes of the file of the oldest are made durable first, which frees its
+// blocks.
+Block takeBlockMemory() {
+    std::size_t held = 0;
+    HeldBlock oldest = leastRecentlyUsed(false, held);
     if (held < HELD_BLOCKS) return Block(new std::uint8_t[static_cast<std::size_t>(BLOCK_BYTES)]);
-    if (oldestFree == cache.blocks.size()) platform::syncFile(fileNumber);
-    else oldest = oldestFree;
-    cache.loaded[oldest] = 0;
-    return std::move(cache.blocks[oldest]);
+    if (oldest.fileNumber == 0) {
+        oldest = leastRecentlyUsed(true, held);
+        platform::syncFile(oldest.fileNumber);
+    }
+    FileCache& owner = caches[static_cast<std::size_t>(oldest.fileNumber)];
+    owner.loaded[oldest.index] = 0;
+    return std::move(owner.blocks[oldest.index]);
 }
 
 // Notes the status levels of a block just read.
@@ -152,13 +174,14 @@ const std::uint8_t* blockOf(FileCache& cache, int fileNumber, long k) {
         cache.statusKnown.resize(index + 1, 0);
         cache.lentAt.resize(index + 1, 0);
     }
-    cache.lastUse[index] = ++cache.uses;
+    cache.lastUse[index] = ++uses;
     if (!cache.loaded[index]) {
         platform::stepBoundary();  // a read from the disk is a step of its own
         if (lent(cache, fileNumber, index)) takeBack(cache, fileNumber);
-        Block block = cache.blocks[index] ? std::move(cache.blocks[index]) : takeBlockMemory(cache, fileNumber);
+        Block block = cache.blocks[index] ? std::move(cache.blocks[index]) : takeBlockMemory();
         const std::int64_t start = static_cast<std::int64_t>(index) * BLOCK_BYTES;
-        const auto wanted = static_cast<std::size_t>(std::min(BLOCK_BYTES, cache.state.length - start));
+        // A block from the end on, which a buffered append takes, reads as far as the file goes.
+        const auto wanted = static_cast<std::size_t>(std::clamp(cache.state.length - start, std::int64_t{0}, BLOCK_BYTES));
         const std::size_t got = platform::readFileBytes(fileNumber, start, block.get(), wanted);
         cache.blocks[index] = std::move(block);
         if (got < wanted) return nullptr;
@@ -193,7 +216,7 @@ const std::uint8_t* bytesOf(FileCache& cache, int fileNumber, long k) {
     const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
     const std::size_t at = static_cast<std::size_t>((k - 1) % BLOCK_RECORDS) * RECORD_SIZE;
     if (index < cache.loaded.size() && cache.loaded[index]) {
-        cache.lastUse[index] = ++cache.uses;
+        cache.lastUse[index] = ++uses;
         return cache.blocks[index].get() + at;
     }
     const std::uint8_t* block = blockOf(cache, fileNumber, k);
@@ -280,6 +303,10 @@ void writeThroughCache(int fileNumber, long k, const std::uint8_t* bytes, platfo
     // A write after a wait first learns whether someone else changed the file.
     if (!stillCurrent(cache)) currentCache(fileNumber, change);
     const auto index = static_cast<std::size_t>((k - 1) / BLOCK_RECORDS);
+    // A buffered write is held in its block, which an append (a copy) reads first.
+    if (durability == platform::Durability::BUFFERED && (index >= cache.loaded.size() || !cache.loaded[index]) &&
+        blockOf(cache, fileNumber, k) == nullptr)
+        forget(cache, fileNumber);
     const bool inBlock = index < cache.loaded.size() && cache.loaded[index];
     std::uint8_t* place = inBlock ? cache.blocks[index].get() + ((k - 1) % BLOCK_RECORDS) * RECORD_SIZE : nullptr;
     const std::uint64_t waitsBefore = platform::inputWaits();

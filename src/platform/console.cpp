@@ -258,8 +258,9 @@ std::string pollKey() {
     stepBoundary();
     for (;;) {
         std::optional<KeyPress> key = host().pollKey();
-        ++detail::inputWaitCount;
+        // A look that finds no key is no step of the user's: work goes on as one operation.
         if (!key) return "";
+        ++detail::inputWaitCount;
         if (!key->trappedEscape) {
             if (reachesRead(*key)) return key->text;
             continue;

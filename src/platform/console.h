@@ -57,9 +57,9 @@ void passStepBoundary();
 inline void smallStepBoundary() {
     if ((++detail::smallSteps & 63U) == 0) detail::passStepBoundary();
 }
-// Counts the times the program asked for input (a wait or a look for a key): work
-// done between two counts is one operation of the user's. Read on every record
-// read, so inline.
+// Counts the times the program waited for input or found a key: work done between
+// two counts is one operation of the user's (a look for a key that finds none, as a
+// long loop makes to be stopped by one, is not). Read on every record read, so inline.
 namespace detail {
 extern std::uint64_t inputWaitCount;
 }

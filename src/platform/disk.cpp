@@ -204,15 +204,43 @@ int rewriteStalePieces(HeldRun& run) {
     return 0;
 }
 
+// One attempt at writing what the file lacks of a held run, in one write. A run is
+// whole records: where the file cannot take it all (a full disk, a size limit), the
+// whole records that reached it stay there and count as written, and a torn record
+// beyond the file's old end is cut off.
+int writeRunRest(const OpenFile& file, HeldRun& run) {
+    struct stat before {};
+    if (::fstat(file.fd, &before) != 0) return conditionForErrno(errno, HostOperation::READ_WRITE);
+    const off_t start = run.offset + static_cast<off_t>(run.written);
+    off_t reached = start;
+    while (reached < run.offset + static_cast<off_t>(run.size())) {
+        const std::size_t rest = static_cast<std::size_t>(run.offset + static_cast<off_t>(run.size()) - reached);
+        const ssize_t put = ::pwrite(file.fd, run.data() + (reached - run.offset), rest, reached);
+        if (put < 0 && errno == EINTR) continue;
+        if (put > 0) {
+            reached += put;
+            continue;
+        }
+        const int error = put == 0 ? ENOSPC : errno;
+        if (reached > before.st_size) {
+            const off_t wholeEnd = run.offset + (reached - run.offset) / static_cast<off_t>(RECORD_LENGTH) *
+                                                    static_cast<off_t>(RECORD_LENGTH);
+            reached = std::max(before.st_size, wholeEnd);
+            (void)!::ftruncate(file.fd, reached);
+        }
+        run.written = static_cast<std::size_t>(std::max(reached, start) - run.offset);
+        return conditionForErrno(error, HostOperation::READ_WRITE);
+    }
+    run.written = run.size();
+    return 0;
+}
+
 // Hands what the file lacks of every held run to it, each run in one write.
 int writeHeld(OpenFile& file) {
     for (HeldRun& run : file.held) {
         if (run.written == run.size()) continue;
         if (int fault = rewriteStalePieces(run)) return fault;
-        const std::size_t size = run.size() - run.written;
-        const off_t offset = run.offset + static_cast<off_t>(run.written);
-        if (int refusal = writeOnce(file, offset, run.data() + run.written, size)) return refusal;
-        run.written = run.size();
+        if (int refusal = writeRunRest(file, run)) return refusal;
     }
     return 0;
 }

@@ -175,4 +175,35 @@ TEST_F(RecordCacheTest, ABulkChangeOverMoreBlocksThanTheCacheHoldsReadsBackAsWri
     platform::installConditionHandler(nullptr);
 }
 
+// A copy appends buffered records to a second file, held in blocks of the cache
+// too, while it looks for a key after every record: more records than the cache
+// holds, with a sync failing once when the blocks are needed, reach the new file
+// whole and in order.
+TEST_F(RecordCacheTest, BufferedAppendsToASecondFileReachItWholeThroughAFailedSync) {
+    constexpr long RECORDS = 24000;  // twelve blocks of records
+    std::string bytes;
+    for (long k = 1; k <= RECORDS; ++k) bytes += recordBytes(static_cast<int>(1 + k % 9), "c" + std::to_string(k), "", "", "");
+    platform::resetDisk();
+    data::resetDataFileState();
+    platform::clearFaults();
+    conditionsRetried = 0;
+    platform::installConditionHandler(retryCondition);
+    directory.writeFile("VOCABLE.DAT", bytes);
+    data::openDataFile();
+    platform::openFile(data::SECOND_FILE, "COPY.DAT");
+    platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
+    const long before = data::recordCountOf(data::SECOND_FILE);
+    for (long k = 1; k <= RECORDS; ++k) {
+        data::readRecord(k);
+        data::writeRecordOf(data::SECOND_FILE, before + k, platform::Durability::BUFFERED);
+        EXPECT_EQ(platform::pollKey(), "");
+    }
+    data::syncCopiedRecords(data::SECOND_FILE);
+    platform::closeFile(data::SECOND_FILE);
+    EXPECT_EQ(conditionsRetried, 1);
+    EXPECT_TRUE(directory.readFile("COPY.DAT") == bytes);
+    platform::clearFaults();
+    platform::installConditionHandler(nullptr);
+}
+
 }  // namespace
