@@ -9,8 +9,9 @@
 
 namespace bench {
 
-// `vocables` records of random lower-case words (3 to 12 letters) in both languages.
-inline std::string randomDataFile(int vocables) {
+// `vocables` records of random lower-case words (3 to 12 letters) in both languages;
+// with `firstLetter`, every word of language 1 begins with it.
+inline std::string randomDataFile(int vocables, char firstLetter = 0) {
     std::mt19937 generator(std::random_device{}());
     std::uniform_int_distribution<int> letter('a', 'z');
     std::uniform_int_distribution<int> length(3, 12);
@@ -20,6 +21,7 @@ inline std::string randomDataFile(int vocables) {
         for (auto* field : {&record.vocable1, &record.vocable2}) {
             std::string word;
             for (int i = length(generator); i > 0; --i) word += static_cast<char>(letter(generator));
+            if (firstLetter != 0 && field == &record.vocable1) word[0] = firstLetter;
             data::storeField(*field, word);
         }
         const auto stored = record.toBytes();

@@ -1,10 +1,11 @@
 // The whole-file activities of the real program on a pseudo-terminal, from the key
 // to the last byte of the screen it answers with, on a random data file of the full
 // size made for each run: the status change of the whole range, the last question
-// of a once round, a search, a deletion and the sort with its write-back. Each is
-// put beside its physical reference measured in the same run on the same file (a
-// read that decodes every record, a plain write of the same bytes made durable,
-// a copy of the file), and with the program's peak resident memory. The reference
+// of a once round, a search, the copy of a whole search list, a deletion and the
+// sort with its write-back. Each is put beside its physical reference measured in
+// the same run on the same file (a read that decodes every record, a plain write of
+// the same bytes made durable, a copy of the file), and with the program's peak
+// resident memory. The reference
 // is measured both after the same idle wait as the program's operations and back to
 // back; the ratio is against the first, the like for like.
 #include <benchmark/benchmark.h>
@@ -247,6 +248,27 @@ void BM_SearchWholeFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchWholeFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every vocable of the largest searchable file found by a search and copied from its
+// list into a new file, from the key that starts the copy to the closing message;
+// against one copy of the file.
+void BM_OutputCopyOfAWholeSearch(benchmark::State& state) {
+    for (auto _ : state) {
+        ProgramOnTerminal program(false, bench::randomDataFile(SEARCHABLE, 'a'));
+        toMainMenuSilent(program);
+        bool arrived = true;
+        std::vector<double> copies;
+        for (int round = 0; round < 3; ++round) {
+            const std::string target = "EXTRACT" + std::to_string(round) + "\r";
+            // A search for an "a" at the beginning, the list left, no printout, a copy.
+            typeKeys(program, {"4", "1", "a\r", "B", " ", " ", "N", "Y", target.c_str()});
+            copies.push_back(keyToScreen(program, "Y", "End of Procedure", arrived));
+            typeKeys(program, {" ", "N"});
+        }
+        report(state, program, median(copies), fileCopySeconds(program, "VOCABLE.DAT"), arrived);
+    }
+}
+BENCHMARK(BM_OutputCopyOfAWholeSearch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Vocables in the middle of the whole file deleted one after another, from the key
 // to the message; against one copy of the file.
