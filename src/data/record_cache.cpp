@@ -57,17 +57,22 @@ bool lent(const FileCache& cache, int fileNumber, std::size_t index) {
            cache.lentAt[index] == platform::lendingRound(fileNumber);
 }
 
-// Has the disk copy what it holds in the blocks: their memory may be read over.
-void takeBack(FileCache& cache, int fileNumber) {
-    for (std::size_t i = 0; i < cache.lentAt.size(); ++i) {
-        if (!lent(cache, fileNumber, i)) continue;
-        platform::takeBackLentBytes(fileNumber);
-        return;
-    }
+bool anyLent(const FileCache& cache, int fileNumber) {
+    for (std::size_t i = 0; i < cache.lentAt.size(); ++i)
+        if (lent(cache, fileNumber, i)) return true;
+    return false;
 }
 
+// Has the disk copy what it holds in the blocks: their memory may be read over.
+void takeBack(FileCache& cache, int fileNumber) {
+    if (anyLent(cache, fileNumber)) platform::takeBackLentBytes(fileNumber);
+}
+
+// Forgets the blocks. Writes the disk holds in them are made durable first, so that
+// their memory is free again without another copy of them (after a bulk change that
+// was broken off, or an error message in one).
 void forget(FileCache& cache, int fileNumber) {
-    takeBack(cache, fileNumber);
+    if (anyLent(cache, fileNumber)) platform::syncFile(fileNumber);
     cache.change = 0;
     cache.checkedAt = NOT_CHECKED;
     cache.seenChanges = 0;
