@@ -124,6 +124,27 @@ TEST_F(RecordCacheTest, DataFileReplacedAndOpenedAgainIsReadAfreshAtOnce) {
 int conditionsRetried = 0;
 void retryCondition(int) { ++conditionsRetried; }
 
+constexpr long BULK_RECORDS = 24000;  // twelve blocks of records, more than the cache holds
+
+// The records of a bulk file, each with its number in vocable 1 after the prefix.
+std::string bulkRecords(const std::string& prefix) {
+    std::string bytes;
+    for (long k = 1; k <= BULK_RECORDS; ++k)
+        bytes += recordBytes(static_cast<int>(1 + k % 9), prefix + std::to_string(k), "", "", "");
+    return bytes;
+}
+
+// A fresh run on a data file of the bytes, every condition counted and retried.
+void openAfresh(TempDirectory& directory, const std::string& bytes) {
+    platform::resetDisk();
+    data::resetDataFileState();
+    platform::clearFaults();
+    conditionsRetried = 0;
+    platform::installConditionHandler(retryCondition);
+    directory.writeFile("VOCABLE.DAT", bytes);
+    data::openDataFile();
+}
+
 // A file of more blocks than the cache holds: a bulk change of every record written
 // buffered, read back in another order (blocks read again after others pushed them
 // out) and looked at as far as the status level, before and after its sync. The
@@ -131,18 +152,11 @@ void retryCondition(int) { ++conditionsRetried; }
 // blocks are needed for others, and at the end) must be written again from blocks
 // that still hold those records.
 TEST_F(RecordCacheTest, ABulkChangeOverMoreBlocksThanTheCacheHoldsReadsBackAsWritten) {
-    constexpr long RECORDS = 24000;  // twelve blocks of records
-    std::string bytes;
-    for (long k = 1; k <= RECORDS; ++k) bytes += recordBytes(static_cast<int>(1 + k % 9), "w" + std::to_string(k), "", "", "");
+    constexpr long RECORDS = BULK_RECORDS;
+    const std::string bytes = bulkRecords("w");
     for (const bool failingSyncs : {false, true}) {
         SCOPED_TRACE(failingSyncs ? "every sync failing once" : "no sync failing");
-        platform::resetDisk();
-        data::resetDataFileState();
-        platform::clearFaults();
-        conditionsRetried = 0;
-        platform::installConditionHandler(retryCondition);
-        directory.writeFile("VOCABLE.DAT", bytes);
-        data::openDataFile();
+        openAfresh(directory, bytes);
         if (failingSyncs) platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
         for (long k = 1; k <= RECORDS; ++k) {
             data::readRecord(k);
@@ -180,20 +194,12 @@ TEST_F(RecordCacheTest, ABulkChangeOverMoreBlocksThanTheCacheHoldsReadsBackAsWri
 // holds, with a sync failing once when the blocks are needed, reach the new file
 // whole and in order.
 TEST_F(RecordCacheTest, BufferedAppendsToASecondFileReachItWholeThroughAFailedSync) {
-    constexpr long RECORDS = 24000;  // twelve blocks of records
-    std::string bytes;
-    for (long k = 1; k <= RECORDS; ++k) bytes += recordBytes(static_cast<int>(1 + k % 9), "c" + std::to_string(k), "", "", "");
-    platform::resetDisk();
-    data::resetDataFileState();
-    platform::clearFaults();
-    conditionsRetried = 0;
-    platform::installConditionHandler(retryCondition);
-    directory.writeFile("VOCABLE.DAT", bytes);
-    data::openDataFile();
+    const std::string bytes = bulkRecords("c");
+    openAfresh(directory, bytes);
     platform::openFile(data::SECOND_FILE, "COPY.DAT");
     platform::injectFault(platform::FaultSite::SYNC, platform::ERROR_DISK_MEDIA);
     const long before = data::recordCountOf(data::SECOND_FILE);
-    for (long k = 1; k <= RECORDS; ++k) {
+    for (long k = 1; k <= BULK_RECORDS; ++k) {
         data::readRecord(k);
         data::writeRecordOf(data::SECOND_FILE, before + k, platform::Durability::BUFFERED);
         EXPECT_EQ(platform::pollKey(), "");
