@@ -14,6 +14,8 @@ struct ReferenceStep {
     int rows;                          // rows painted anew (every cell changes)
     std::vector<double> toneSeconds;   // then slept through, tone by tone
     bool writesRecord = false;         // then 122 bytes written and synced, as a judged answer is
+    double idleBefore = 0.0;           // seconds the reference sits idle before the key, as the
+                                       // program does in its run while the bench waits for quiet
 };
 
 // The text the reference sends when it has done a step.

@@ -177,12 +177,15 @@ void BM_TerminalScreensCpu(benchmark::State& state) {
 BENCHMARK(BM_TerminalScreensCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // CPU per step of a curses reference that paints `steps` in turn, each `rounds` times.
+// Before each key it sits idle as long as the program did before the same key, so
+// that both take their keys after the same pauses: a pause lets the caches cool.
 double referenceCpu(const std::vector<bench::ReferenceStep>& steps, int rounds) {
     ProgramOnTerminal reference(false, "", {}, [&steps] { bench::runCursesReference(steps); });
     reference.runUntil("", 0.3);
     const double cpu = reference.cpuSeconds();
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t step = 0; step < steps.size(); ++step) {
+        for (const bench::ReferenceStep& step : steps) {
+            reference.runUntil("", step.idleBefore);
             reference.send("k");
             reference.runUntil(bench::REFERENCE_STEP_DONE, 0.0);
         }
@@ -233,10 +236,14 @@ void BM_CpuWithSoundAgainstCurses(benchmark::State& state) {
             wrong = cpuPerRound(program, ROUNDS, [&program] { wrongTwice(program); });
         }
 
-        reportAgainstCurses(state, "refused_key", refused, referenceCpu({{0, down}}, ROUNDS));
-        reportAgainstCurses(state, "empty_answer_cycle", empty, referenceCpu({{10, down, true}, {25, {}}}, ROUNDS));
+        // Each step idles first as long as the program's run above waits for quiet
+        // after the step before it.
+        reportAgainstCurses(state, "refused_key", refused, referenceCpu({{0, down, false, 0.15}}, ROUNDS));
+        reportAgainstCurses(state, "empty_answer_cycle", empty,
+                            referenceCpu({{10, down, true, 0.05}, {25, {}, false, 0.15}}, ROUNDS));
         reportAgainstCurses(state, "wrong_twice_cycle", wrong,
-                            referenceCpu({{10, warning}, {10, warning, true}, {25, {}}}, ROUNDS));
+                            referenceCpu({{10, warning, false, 0.05}, {10, warning, true, 0.4}, {25, {}, false, 0.4}},
+                                         ROUNDS));
     }
 }
 BENCHMARK(BM_CpuWithSoundAgainstCurses)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -311,7 +311,14 @@ void ScreenPainter::paintCell(int row, int column, const Cell& cell, std::string
 void ScreenPainter::setLook(int attribute, std::string& out) {
     if (attribute_ == attribute) return;
     const AttributeLook& next = profile_.looks[static_cast<std::size_t>(attribute)];
-    out += attribute_ < 0 ? next.whole : lookChange(profile_.looks[static_cast<std::size_t>(attribute_)], next);
+    if (attribute_ < 0) {
+        out += next.whole;
+    } else {
+        const auto key = static_cast<std::uint16_t>(attribute_ << 8 | attribute);
+        auto [change, isNew] = lookChanges_.try_emplace(key);
+        if (isNew) change->second = lookChange(profile_.looks[static_cast<std::size_t>(attribute_)], next);
+        out += change->second;
+    }
     attribute_ = attribute;
 }
 

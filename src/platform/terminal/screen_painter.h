@@ -10,7 +10,9 @@
 #include <array>
 #include <bitset>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/screen_model.h"
 #include "platform/terminal/terminal_profile.h"
@@ -119,6 +121,8 @@ private:
     int attribute_ = -1;     // the attribute the terminal writes with; -1 when unknown
     CursorLook cursorLook_ = CursorLook::UNKNOWN;
     int cursorShape_ = -1;   // 0 block, 1 underline, -1 unknown
+    // The bytes of each change of look made so far, by the attributes from and to.
+    std::unordered_map<std::uint16_t, std::string> lookChanges_;
 };
 
 }  // namespace platform

@@ -4,9 +4,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 // After the standard headers: term.h defines macros with common names.
 #include <term.h>
@@ -87,26 +88,43 @@ AttributeLook lookOf(const LookCapabilities& look, std::uint8_t attribute, Colou
     return out;
 }
 
+// The strings of a parameterised capability, made once for each number and kept in
+// a table by number: a paint asks for one at nearly every cell it moves to.
+class MadeStrings {
+public:
+    template <typename Make>
+    const std::string& at(std::size_t index, Make make) {
+        if (index >= made_.size()) made_.resize(index + 1);
+        std::optional<std::string>& text = made_[index];
+        if (!text) text = make();
+        return *text;
+    }
+
+private:
+    std::vector<std::optional<std::string>> made_;
+};
+
 // A capability with one number, as a function that makes each string once; empty
 // when the terminal has none.
 std::function<std::string(int)> withNumber(const char* name) {
     const std::string raw = rawCapability(name);
     if (raw.empty()) return {};
-    auto made = std::make_shared<std::map<int, std::string>>();
+    auto made = std::make_shared<MadeStrings>();
     return [raw, made](int number) {
-        auto [at, isNew] = made->try_emplace(number);
-        if (isNew) at->second = withParameters(raw, number);
-        return at->second;
+        if (number < 0) return withParameters(raw, number);
+        return made->at(static_cast<std::size_t>(number), [&] { return withParameters(raw, number); });
     };
 }
 
 // The cursor address of a cell, made once for each cell.
 std::function<std::string(int, int)> cursorAddress(const std::string& cup) {
-    auto made = std::make_shared<std::map<std::pair<int, int>, std::string>>();
+    auto made = std::make_shared<std::vector<MadeStrings>>();
     return [cup, made](int row, int column) {
-        auto [at, isNew] = made->try_emplace(std::pair{row, column});
-        if (isNew) at->second = withParameters(cup, row - 1, column - 1);
-        return at->second;
+        if (row < 1 || column < 1) return withParameters(cup, row - 1, column - 1);
+        const auto rowIndex = static_cast<std::size_t>(row);
+        if (rowIndex >= made->size()) made->resize(rowIndex + 1);
+        return (*made)[rowIndex].at(static_cast<std::size_t>(column),
+                                    [&] { return withParameters(cup, row - 1, column - 1); });
     };
 }
 
