@@ -57,6 +57,7 @@ bool lent(const FileCache& cache, int fileNumber, std::size_t index) {
            cache.lentAt[index] == platform::lendingRound(fileNumber);
 }
 
+// True while the disk holds buffered writes in any block of the file.
 bool anyLent(const FileCache& cache, int fileNumber) {
     for (std::size_t i = 0; i < cache.lentAt.size(); ++i)
         if (lent(cache, fileNumber, i)) return true;
