@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <bit>
 #include <optional>
 #include <vector>
 
+#include "cli/compact_text_map.h"
 #include "data/vocable_record.h"
 #include "learning/learning_journal.h"
 #include "learning/level_control.h"
@@ -44,67 +44,8 @@ struct LevelCounts {
 };
 
 // The vocables of the data file (vocable 1, a tab, vocable 2), each once, with how
-// often the journal says each was missed: their texts one after the other in one
-// string, found through a table of hashes, so that a full file takes little room.
-class FileVocables {
-public:
-    // One entry: where its text stands, and its misses.
-    struct Entry {
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        Misses misses;
-    };
-    void reserve(std::size_t count) {
-        entries_.reserve(count);
-        texts_.reserve(count * (2 * data::FIELD_WIDTH + 1));  // as much as plain letters take
-        slots_.assign(std::bit_ceil(2 * count + 2), 0);
-    }
-    void insert(std::string_view vocables) {
-        std::uint32_t& slot = slotOf(vocables);
-        if (slot != 0) return;
-        if (2 * (entries_.size() + 1) > slots_.size()) {
-            grow();
-            return insert(vocables);
-        }
-        entries_.push_back(Entry{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(vocables.size()), {}});
-        texts_ += vocables;
-        slot = static_cast<std::uint32_t>(entries_.size());
-    }
-    // The misses of a vocable in the file; null for one that is not.
-    Misses* find(std::string_view vocables) {
-        if (slots_.empty()) return nullptr;
-        const std::uint32_t slot = slotOf(vocables);
-        return slot == 0 ? nullptr : &entries_[slot - 1].misses;
-    }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::string_view textOf(const Entry& entry) const { return std::string_view(texts_).substr(entry.start, entry.length); }
-
-private:
-    // The slot that holds the text's entry (from 1), or the empty slot where it goes.
-    std::uint32_t& slotOf(std::string_view vocables) {
-        if (slots_.empty()) slots_.assign(16, 0);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = std::hash<std::string_view>{}(vocables) & mask;; at = (at + 1) & mask) {
-            std::uint32_t& slot = slots_[at];
-            if (slot == 0 || textOf(entries_[slot - 1]) == vocables) return slot;
-        }
-    }
-    void grow() {
-        std::vector<Entry> entries = std::move(entries_);
-        std::string texts = std::move(texts_);
-        entries_.clear();
-        texts_.clear();
-        reserve(2 * entries.size() + 8);
-        for (const Entry& entry : entries) {
-            insert(std::string_view(texts).substr(entry.start, entry.length));
-            entries_.back().misses = entry.misses;
-        }
-    }
-
-    std::string texts_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;  // an entry's number from 1; 0 for none
-};
+// often the journal says each was missed.
+using FileVocables = CompactTextMap<Misses>;
 
 // Everything the command prints.
 struct Figures {
@@ -252,7 +193,8 @@ LevelCounts countLevels(const StatsRequest& request, FileVocables& vocables) {
     ConditionsEndCommand guard(platform::toUtf8(request.dataFile));
     const platform::FilePieces file = platform::dataFilePieces(request.dataFile);
     LevelCounts counts;
-    vocables.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.size() / data::RECORD_SIZE, data::MAX_RECORDS)));
+    const auto records = static_cast<std::size_t>(std::min<std::uint64_t>(file.size() / data::RECORD_SIZE, data::MAX_RECORDS));
+    vocables.reserve(records, records * (2 * data::FIELD_WIDTH + 1));  // as much as plain letters take
     std::string piece(RECORDS_PER_PIECE * data::RECORD_SIZE, '\0');
     for (std::uint64_t at = 0; counts.total < data::MAX_RECORDS;) {
         const std::size_t got = file.readAt(at, piece.data(), piece.size());
@@ -382,8 +324,8 @@ std::vector<Missed> mostMissed(const Figures& figures) {
     };
     std::vector<Missed> missed;  // the most missed so far, in order: one more than shown at most
     for (const FileVocables::Entry& entry : figures.vocablesInFile.entries()) {
-        if (entry.misses.wrong + entry.misses.hinted == 0) continue;
-        const Missed candidate{figures.vocablesInFile.textOf(entry), entry.misses};
+        if (entry.value.wrong + entry.value.hinted == 0) continue;
+        const Missed candidate{figures.vocablesInFile.textOf(entry), entry.value};
         if (missed.size() == MOST_MISSED && !before(candidate, missed.back())) continue;
         missed.insert(std::upper_bound(missed.begin(), missed.end(), candidate, before), candidate);
         if (missed.size() > MOST_MISSED) missed.pop_back();

@@ -5,10 +5,10 @@
 #include "cli/vocable_import.h"
 
 #include <array>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "cli/compact_text_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "cli/unicode_text.h"
@@ -24,8 +24,9 @@ namespace {
 
 constexpr const char* FIELD_NAMES[] = {"vocable 1", "affix 1", "vocable 2", "affix 2"};
 
-// The trimmed vocable 1 and vocable 2 of a record.
-using VocablePair = std::pair<std::string, std::string>;
+// The vocables of the data file and of the lines taken, each once: the trimmed
+// vocable 1 and vocable 2 of a record as one text, the first one's length first.
+using KnownVocables = CompactTextMap<bool>;
 
 // A line checked: the record it makes, or every reason it cannot make one.
 struct CheckedLine {
@@ -114,16 +115,20 @@ CheckedLine checkLine(const TextLine& line, const FieldRules& rules) {
     return checked;
 }
 
-VocablePair vocablesOf(const data::VocableRecord& vocable) {
-    return {data::trimmedField(vocable.vocable1), data::trimmedField(vocable.vocable2)};
+std::string vocablesOf(const data::VocableRecord& vocable) {
+    const std::string first = data::trimmedField(vocable.vocable1);
+    return static_cast<char>(first.size()) + first + data::trimmedField(vocable.vocable2);
 }
 
 // Records of the data file read at once.
 constexpr std::size_t RECORDS_PER_PIECE = 512;
 
-std::set<VocablePair> storedVocables(const platform::HeldDataFile& file) {
+// The vocables of the data file, with room for those of the lines.
+KnownVocables storedVocables(const platform::HeldDataFile& file, long before, long lines) {
     const platform::FilePieces records = platform::heldFilePieces(file);
-    std::set<VocablePair> stored;
+    KnownVocables stored;
+    const auto count = static_cast<std::size_t>(before + lines);
+    stored.reserve(count, count * (2 * data::FIELD_WIDTH + 1));
     std::string piece(RECORDS_PER_PIECE * data::RECORD_SIZE, '\0');
     for (std::uint64_t at = 0;;) {
         const std::size_t got = records.readAt(at, piece.data(), piece.size());
@@ -158,8 +163,8 @@ ImportPlan planImport(const ImportRequest& request, TextReader& reader, const pl
                       long before, platform::HeldFileReplacement& replacement, const Streams& streams) {
     const TextTable& table = reader.header();
     ImportPlan plan;
-    std::set<VocablePair> known;
-    if (request.skipDuplicates) known = storedVocables(file);
+    KnownVocables known;
+    if (request.skipDuplicates) known = storedVocables(file, before, reader.dataLines());
     long room = data::MAX_RECORDS - before;
     const FieldRules rules{table.html, request.transliterate};
     const std::string input = inputName(request);
@@ -169,7 +174,7 @@ ImportPlan planImport(const ImportRequest& request, TextReader& reader, const pl
     while (reader.next(line)) {
         CheckedLine checked = checkLine(line, rules);
         showProgress(progress, line.number - reader.firstDataLine() + 1);
-        if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable)).second) {
+        if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable))) {
             ++plan.skipped;
             continue;
         }
