@@ -1,13 +1,16 @@
 // Speed of export and import on a full data file of 32,767 vocables, each against
 // reading and writing the same bytes with a plain copy loop, as cat does: in the
-// process, and end to end as the real binary beside cat and dd in the same run.
+// process, and end to end as the real binary beside cat and dd in the same run,
+// with the peak resident memory of each program (its VmHWM) as the counter peak_MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,8 +134,9 @@ void BM_CopyTextAndRecordsSynced(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyTextAndRecordsSynced)->Unit(benchmark::kMillisecond);
 
-// Runs a program with its standard output to a file and waits for it.
-void runProgram(std::vector<std::string> words, const char* output) {
+// Runs a program with its standard output to a file and waits for it; its peak
+// resident memory in KiB.
+long runProgram(std::vector<std::string> words, const char* output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -141,22 +145,34 @@ void runProgram(std::vector<std::string> words, const char* output) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(child, nullptr, 0);
+    rusage usage {};
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::wait4(child, nullptr, 0, &usage);
     posix_spawn_file_actions_destroy(&actions);
+    return usage.ru_maxrss;
+}
+
+// The highest peak resident memory of the runs, in MB.
+void countPeak(benchmark::State& state, long peakKiB) {
+    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peakKiB) / 1024.0);
 }
 
 // End to end: the binary exports the full file, beside cat copying the data file.
 void BM_ExportBinary(benchmark::State& state) {
     benchDirectory();
-    for (auto _ : state) runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
+    long peak = 0;
+    for (auto _ : state)
+        peak = std::max(peak, runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV"));
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    countPeak(state, peak);
 }
 BENCHMARK(BM_ExportBinary)->Unit(benchmark::kMillisecond);
 
 void BM_CatDataFileBinary(benchmark::State& state) {
     benchDirectory();
-    for (auto _ : state) runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT");
+    long peak = 0;
+    for (auto _ : state) peak = std::max(peak, runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT"));
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    countPeak(state, peak);
 }
 BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
 
@@ -164,21 +180,28 @@ BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
 // the same records durably from the data file.
 void BM_ImportBinary(benchmark::State& state) {
     benchDirectory();
+    long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove("IMPORT.DAT");
         state.ResumeTiming();
-        runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
+        peak = std::max(peak, runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"},
+                                         "/dev/null"));
     }
     state.SetBytesProcessed(state.iterations() * fileSize("WORDS.TSV"));
+    countPeak(state, peak);
 }
 BENCHMARK(BM_ImportBinary)->Unit(benchmark::kMillisecond);
 
 void BM_DdRecordsSyncedBinary(benchmark::State& state) {
     benchDirectory();
+    long peak = 0;
     for (auto _ : state)
-        runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"}, "/dev/null");
+        peak = std::max(peak, runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync",
+                                          "status=none"},
+                                         "/dev/null"));
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    countPeak(state, peak);
 }
 BENCHMARK(BM_DdRecordsSyncedBinary)->Unit(benchmark::kMillisecond);
 

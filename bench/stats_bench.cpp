@@ -1,12 +1,15 @@
 // Speed of the real binary's stats command on a full data file of 32,767 vocables
 // and a journal of one million lines, against cat reading the same bytes, each run
-// as a process of its own with standard output to /dev/null (so wall-clock time).
+// as a process of its own with standard output to /dev/null (so wall-clock time),
+// with the peak resident memory of each program (its VmHWM) as the counter peak_MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -91,8 +94,9 @@ const StatsBenchDirectory& benchDirectory() {
     return directory;
 }
 
-// Runs a program with its arguments, standard output to /dev/null, and waits for it.
-void runProcess(std::vector<std::string> words) {
+// Runs a program with its arguments, standard output to /dev/null, and waits for it;
+// its peak resident memory in KiB.
+long runProcess(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -104,8 +108,15 @@ void runProcess(std::vector<std::string> words) {
         ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(words[0] + " failed");
+    return usage.ru_maxrss;
+}
+
+// The highest peak resident memory of the runs, in MB.
+void countPeak(benchmark::State& state, long peakKiB) {
+    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peakKiB) / 1024.0);
 }
 
 long bytesRead() {
@@ -114,16 +125,20 @@ long bytesRead() {
 
 void BM_StatsOnMillionLineJournal(benchmark::State& state) {
     benchDirectory();
-    for (auto _ : state) runProcess({LINGOTRAXER_BINARY, "stats", "FULL.DAT"});
+    long peak = 0;
+    for (auto _ : state) peak = std::max(peak, runProcess({LINGOTRAXER_BINARY, "stats", "FULL.DAT"}));
     state.SetBytesProcessed(state.iterations() * bytesRead());
+    countPeak(state, peak);
 }
 BENCHMARK(BM_StatsOnMillionLineJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: the same bytes read by cat.
 void BM_CatDataFileAndJournal(benchmark::State& state) {
     benchDirectory();
-    for (auto _ : state) runProcess({"/bin/cat", "FULL.DAT", "FULL.LOG"});
+    long peak = 0;
+    for (auto _ : state) peak = std::max(peak, runProcess({"/bin/cat", "FULL.DAT", "FULL.LOG"}));
     state.SetBytesProcessed(state.iterations() * bytesRead());
+    countPeak(state, peak);
 }
 BENCHMARK(BM_CatDataFileAndJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 

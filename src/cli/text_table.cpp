@@ -101,9 +101,11 @@ struct TextReaderState {
     bool atEnd() { return !hasByte(at); }
     // The first line feed from the index on, or npos.
     std::size_t lineFeedFrom(std::size_t from) {
-        for (std::size_t searched = from;; searched = std::max(searched, text.size())) {
+        for (std::size_t searched = from;;) {
             const std::size_t found = text.find('\n', searched);
-            if (found != std::string_view::npos || !refill()) return found;
+            if (found != std::string_view::npos) return found;
+            searched = std::max(searched, text.size());
+            if (!refill()) return found;
         }
     }
     // True at a line end (LF, CR LF, or a CR that ends the text), which is consumed.
