@@ -1,4 +1,5 @@
-// Whole data files, text files and standard streams for the command line. Each
+// Data files read in pieces and replaced whole, text files and standard streams for
+// the command line. Each
 // operation runs in a loop: a failure raises its condition, and the condition's
 // receiver returns only to have it run again.
 #include "platform/command_io.h"
@@ -37,19 +38,6 @@ std::string mappedPath(const std::string& dosName) {
         const MappedPath mapped = mapDosName(dosName);
         if (mapped.refusal == 0) return mapped.path;
         raiseCondition(mapped.refusal);
-    }
-}
-
-// Reads from the offset to the end of the file; false and errno on failure.
-bool readFrom(int fd, off_t offset, std::string& bytes) {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        offset += got;
     }
 }
 
@@ -104,21 +92,6 @@ int createBeside(const HeldDataFile& file, std::string& target, std::string& tem
     return fd < 0 ? refusal : 0;
 }
 
-// One attempt at the whole replacement up to the rename; a new file that does not
-// take the held file's place is removed again. 0 once it has.
-int tryReplace(const HeldDataFile& file, std::string_view bytes, std::string& target) {
-    std::string temporary;
-    int fd = -1;
-    int refusal = createBeside(file, target, temporary, fd);
-    if (refusal != 0) return refusal;
-    refusal = writePieces(fd, bytes, 0);
-    if (refusal == 0) refusal = syncReplacement(fd);
-    ::close(fd);
-    if (refusal == 0) refusal = renameOver(temporary, target);
-    if (refusal != 0) ::unlink(temporary.c_str());
-    return refusal;
-}
-
 // Reads `size` bytes from the offset, fewer only at the end of the file; false and
 // errno on failure.
 bool readFully(int fd, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
@@ -142,21 +115,6 @@ int confirmReplacement(const std::string& target) {
 
 }  // namespace
 
-std::string readDataFile(const std::string& dosName) {
-    for (;;) {
-        int refusal = takeFault(FaultSite::READ);
-        if (refusal == 0) {
-            std::string bytes;
-            const int fd = ::open(mappedPath(dosName).c_str(), O_RDONLY | O_CLOEXEC);
-            const bool read = fd >= 0 && readFrom(fd, 0, bytes);
-            refusal = read ? 0 : conditionForErrno(errno, HostOperation::READ_WRITE);
-            if (fd >= 0) ::close(fd);
-            if (read) return bytes;
-        }
-        raiseCondition(refusal);
-    }
-}
-
 HeldDataFile holdDataFile(const std::string& dosName) {
     ignoreFileSizeSignal();
     for (;;) {
@@ -175,29 +133,6 @@ HeldDataFile holdDataFile(const std::string& dosName) {
         }
         raiseCondition(refusal);
     }
-}
-
-std::string readHeldFile(const HeldDataFile& file) {
-    for (;;) {
-        int refusal = takeFault(FaultSite::READ);
-        std::string bytes;
-        if (refusal == 0) {
-            if (readFrom(file.fd, 0, bytes)) return bytes;
-            refusal = conditionForErrno(errno, HostOperation::READ_WRITE);
-        }
-        raiseCondition(refusal);
-    }
-}
-
-int replaceHeldFile(const HeldDataFile& file, std::string_view bytes) {
-    ignoreFileSizeSignal();
-    std::string target;
-    for (;;) {
-        const int refusal = tryReplace(file, bytes, target);
-        if (refusal == 0) break;
-        raiseCondition(refusal);
-    }
-    return confirmReplacement(target);
 }
 
 std::uint64_t heldFileSize(const HeldDataFile& file) {
@@ -364,27 +299,6 @@ void releaseDataFile(HeldDataFile& file) {
     }
     ::close(file.fd);
     file.fd = -1;
-}
-
-std::string readTextFile(const std::string& hostPath) {
-    for (;;) {
-        std::string bytes;
-        const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-            bytes.reserve(static_cast<std::size_t>(info.st_size));  // one buffer for a large file
-        const bool read = fd >= 0 && readToEnd(fd, bytes);
-        const int error = errno;
-        if (fd >= 0) ::close(fd);
-        if (read) return bytes;
-        raiseCondition(conditionForErrno(error, HostOperation::READ_WRITE));
-    }
-}
-
-std::optional<std::string> readTextFileIfAny(const std::string& hostPath) {
-    struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
-    return readTextFile(hostPath);
 }
 
 std::string readStream(int fd) {

@@ -19,31 +19,22 @@ struct HeldDataFile {
     bool created = false;  // the command made the file; it goes again if it stays empty
 };
 
-// Every byte of an existing data file named by its DOS name.
-std::string readDataFile(const std::string& dosName);
 // Opens a data file by DOS name for reading and writing; a missing one is created.
 HeldDataFile holdDataFile(const std::string& dosName);
-// Every byte of the held file.
-std::string readHeldFile(const HeldDataFile& file);
-// Replaces the held file by one holding the bytes, in one step: a new file beside
-// the file the name leads to (a symbolic link is followed and left as it is), named
-// by the rules of a rewrite's temporary file with "T~P" as the alternative, with the
-// held file's mode, owner and group, written, made durable and renamed over it. At
-// every moment the file holds either its old bytes or the new ones; a failure
-// before the rename leaves it as it was and raises its condition, as does a name
-// that no longer leads to the held file. Once renamed the change is made: a failing
-// directory sync never undoes it and is given back (0 when none failed).
-int replaceHeldFile(const HeldDataFile& file, std::string_view bytes);
 // Closes the file; one the command created that stayed empty is removed.
 void releaseDataFile(HeldDataFile& file);
 // The held file's size in bytes.
 std::uint64_t heldFileSize(const HeldDataFile& file);
 
-// A replacement of a held file written in pieces as its bytes come: made as
-// replaceHeldFile makes its new file, once the first bytes are given, and put in
-// the held file's place by commit alone. The first failure stops the writing and is
-// kept until commit raises it, so that the command can say first what else it
-// found; a replacement that is not committed is removed.
+// A replacement of a held file, written in pieces as its bytes come and put in the
+// held file's place in one step: a new file beside the file the name leads to (a
+// symbolic link is followed and left as it is), named by the rules of a rewrite's
+// temporary file with "T~P" as the alternative, with the held file's mode, owner
+// and group, made once the first bytes are given, then made durable and renamed
+// over it by commit alone. At every moment the file holds either its old bytes or
+// the new ones. The first failure (a name that no longer leads to the held file
+// too) stops the writing and is kept until commit raises it, so that the command
+// can say first what else it found; a replacement that is not committed is removed.
 class HeldFileReplacement {
 public:
     // A replacement that begins with the held file's first `kept` bytes.
@@ -57,7 +48,8 @@ public:
     bool empty() const { return !started_; }
     // Writes what is left, makes it durable and renames it over the held file, or
     // raises the first failure (the receiver ends the command: nothing is left to
-    // run again). Then as replaceHeldFile: a failing directory sync is given back.
+    // run again). Once renamed the change is made: a failing directory sync never
+    // undoes it and is given back (0 when none failed).
     int commit();
 
 private:
@@ -115,10 +107,6 @@ std::optional<FilePieces> textFilePiecesIfAny(const std::string& hostPath);
 // A stream from where it stands up to its end.
 FilePieces streamPieces(int fd);
 
-// Every byte of a host file given by its host path.
-std::string readTextFile(const std::string& hostPath);
-// Every byte of a host file, or nothing when there is no file of that name.
-std::optional<std::string> readTextFileIfAny(const std::string& hostPath);
 // Every byte of a stream up to its end.
 std::string readStream(int fd);
 // Writes every byte to a stream.
