@@ -6,15 +6,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "program_peak_memory.h"
 #include "cli/command_line.h"
 #include "data/vocable_record.h"
 
@@ -134,9 +133,8 @@ void BM_CopyTextAndRecordsSynced(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyTextAndRecordsSynced)->Unit(benchmark::kMillisecond);
 
-// Runs a program with its standard output to a file and waits for it; its peak
-// resident memory in KiB.
-long runProgram(std::vector<std::string> words, const char* output) {
+// Runs a program with its standard output to a file and waits for it.
+void runProgram(std::vector<std::string> words, const char* output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -145,34 +143,24 @@ long runProgram(std::vector<std::string> words, const char* output) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    rusage usage {};
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::wait4(child, nullptr, 0, &usage);
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(child, nullptr, 0);
     posix_spawn_file_actions_destroy(&actions);
-    return usage.ru_maxrss;
-}
-
-// The highest peak resident memory of the runs, in MB.
-void countPeak(benchmark::State& state, long peakKiB) {
-    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peakKiB) / 1024.0);
 }
 
 // End to end: the binary exports the full file, beside cat copying the data file.
 void BM_ExportBinary(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
-    for (auto _ : state)
-        peak = std::max(peak, runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV"));
+    for (auto _ : state) runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
-    countPeak(state, peak);
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
 }
 BENCHMARK(BM_ExportBinary)->Unit(benchmark::kMillisecond);
 
 void BM_CatDataFileBinary(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
-    for (auto _ : state) peak = std::max(peak, runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT"));
+    for (auto _ : state) runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
-    countPeak(state, peak);
+    bench_support::countPeak(state, {"/bin/cat", "FULL.DAT"}, "COPY.DAT");
 }
 BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
 
@@ -180,28 +168,25 @@ BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
 // the same records durably from the data file.
 void BM_ImportBinary(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove("IMPORT.DAT");
         state.ResumeTiming();
-        peak = std::max(peak, runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"},
-                                         "/dev/null"));
+        runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
     }
     state.SetBytesProcessed(state.iterations() * fileSize("WORDS.TSV"));
-    countPeak(state, peak);
+    std::filesystem::remove("IMPORT.DAT");
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
 }
 BENCHMARK(BM_ImportBinary)->Unit(benchmark::kMillisecond);
 
 void BM_DdRecordsSyncedBinary(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
     for (auto _ : state)
-        peak = std::max(peak, runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync",
-                                          "status=none"},
-                                         "/dev/null"));
+        runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"}, "/dev/null");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
-    countPeak(state, peak);
+    bench_support::countPeak(state, {"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"},
+                             "/dev/null");
 }
 BENCHMARK(BM_DdRecordsSyncedBinary)->Unit(benchmark::kMillisecond);
 

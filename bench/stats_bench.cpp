@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <random>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "program_peak_memory.h"
 #include "data/vocable_record.h"
 #include "platform/journal_file.h"
 
@@ -94,9 +93,8 @@ const StatsBenchDirectory& benchDirectory() {
     return directory;
 }
 
-// Runs a program with its arguments, standard output to /dev/null, and waits for it;
-// its peak resident memory in KiB.
-long runProcess(std::vector<std::string> words) {
+// Runs a program with its arguments, standard output to /dev/null, and waits for it.
+void runProcess(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -108,15 +106,8 @@ long runProcess(std::vector<std::string> words) {
         ::_exit(127);
     }
     int status = 0;
-    rusage usage {};
-    ::wait4(child, &status, 0, &usage);
+    ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(words[0] + " failed");
-    return usage.ru_maxrss;
-}
-
-// The highest peak resident memory of the runs, in MB.
-void countPeak(benchmark::State& state, long peakKiB) {
-    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peakKiB) / 1024.0);
 }
 
 long bytesRead() {
@@ -125,20 +116,18 @@ long bytesRead() {
 
 void BM_StatsOnMillionLineJournal(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
-    for (auto _ : state) peak = std::max(peak, runProcess({LINGOTRAXER_BINARY, "stats", "FULL.DAT"}));
+    for (auto _ : state) runProcess({LINGOTRAXER_BINARY, "stats", "FULL.DAT"});
     state.SetBytesProcessed(state.iterations() * bytesRead());
-    countPeak(state, peak);
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "stats", "FULL.DAT"}, "/dev/null");
 }
 BENCHMARK(BM_StatsOnMillionLineJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference: the same bytes read by cat.
 void BM_CatDataFileAndJournal(benchmark::State& state) {
     benchDirectory();
-    long peak = 0;
-    for (auto _ : state) peak = std::max(peak, runProcess({"/bin/cat", "FULL.DAT", "FULL.LOG"}));
+    for (auto _ : state) runProcess({"/bin/cat", "FULL.DAT", "FULL.LOG"});
     state.SetBytesProcessed(state.iterations() * bytesRead());
-    countPeak(state, peak);
+    bench_support::countPeak(state, {"/bin/cat", "FULL.DAT", "FULL.LOG"}, "/dev/null");
 }
 BENCHMARK(BM_CatDataFileAndJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
