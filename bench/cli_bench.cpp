@@ -1,6 +1,7 @@
 // Speed of export and import on a full data file of 32,767 vocables, each against
 // reading and writing the same bytes with a plain copy loop, as cat does: in the
-// process, and end to end as the real binary beside cat and dd in the same run.
+// process, and end to end as the real binary beside cat and dd in the same run,
+// with the peak resident memory of each program (its VmHWM) as the counter peak_MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "program_peak_memory.h"
 #include "cli/command_line.h"
 #include "data/vocable_record.h"
 
@@ -150,6 +152,7 @@ void BM_ExportBinary(benchmark::State& state) {
     benchDirectory();
     for (auto _ : state) runProgram({LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "export", "--status", "FULL.DAT"}, "OUT.TSV");
 }
 BENCHMARK(BM_ExportBinary)->Unit(benchmark::kMillisecond);
 
@@ -157,6 +160,7 @@ void BM_CatDataFileBinary(benchmark::State& state) {
     benchDirectory();
     for (auto _ : state) runProgram({"/bin/cat", "FULL.DAT"}, "COPY.DAT");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    bench_support::countPeak(state, {"/bin/cat", "FULL.DAT"}, "COPY.DAT");
 }
 BENCHMARK(BM_CatDataFileBinary)->Unit(benchmark::kMillisecond);
 
@@ -171,6 +175,8 @@ void BM_ImportBinary(benchmark::State& state) {
         runProgram({LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
     }
     state.SetBytesProcessed(state.iterations() * fileSize("WORDS.TSV"));
+    std::filesystem::remove("IMPORT.DAT");
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "import", "-q", "--into", "IMPORT.DAT", "WORDS.TSV"}, "/dev/null");
 }
 BENCHMARK(BM_ImportBinary)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +185,8 @@ void BM_DdRecordsSyncedBinary(benchmark::State& state) {
     for (auto _ : state)
         runProgram({"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"}, "/dev/null");
     state.SetBytesProcessed(state.iterations() * fileSize("FULL.DAT"));
+    bench_support::countPeak(state, {"/bin/dd", "if=FULL.DAT", "of=COPY.DAT", "bs=128K", "conv=fdatasync", "status=none"},
+                             "/dev/null");
 }
 BENCHMARK(BM_DdRecordsSyncedBinary)->Unit(benchmark::kMillisecond);
 

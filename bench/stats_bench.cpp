@@ -1,6 +1,7 @@
 // Speed of the real binary's stats command on a full data file of 32,767 vocables
 // and a journal of one million lines, against cat reading the same bytes, each run
-// as a process of its own with standard output to /dev/null (so wall-clock time).
+// as a process of its own with standard output to /dev/null (so wall-clock time),
+// with the peak resident memory of each program (its VmHWM) as the counter peak_MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "program_peak_memory.h"
 #include "data/vocable_record.h"
 #include "platform/journal_file.h"
 
@@ -116,6 +118,7 @@ void BM_StatsOnMillionLineJournal(benchmark::State& state) {
     benchDirectory();
     for (auto _ : state) runProcess({LINGOTRAXER_BINARY, "stats", "FULL.DAT"});
     state.SetBytesProcessed(state.iterations() * bytesRead());
+    bench_support::countPeak(state, {LINGOTRAXER_BINARY, "stats", "FULL.DAT"}, "/dev/null");
 }
 BENCHMARK(BM_StatsOnMillionLineJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -124,6 +127,7 @@ void BM_CatDataFileAndJournal(benchmark::State& state) {
     benchDirectory();
     for (auto _ : state) runProcess({"/bin/cat", "FULL.DAT", "FULL.LOG"});
     state.SetBytesProcessed(state.iterations() * bytesRead());
+    bench_support::countPeak(state, {"/bin/cat", "FULL.DAT", "FULL.LOG"}, "/dev/null");
 }
 BENCHMARK(BM_CatDataFileAndJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 

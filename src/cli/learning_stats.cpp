@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
+#include "cli/compact_text_map.h"
 #include "data/vocable_record.h"
 #include "learning/learning_journal.h"
 #include "learning/level_control.h"
@@ -43,12 +43,16 @@ struct LevelCounts {
     long total = 0;
 };
 
+// The vocables of the data file (vocable 1, a tab, vocable 2), each once, with how
+// often the journal says each was missed.
+using FileVocables = CompactTextMap<Misses>;
+
 // Everything the command prints.
 struct Figures {
     LevelCounts levels;
     bool journalFound = false;
-    JournalFigures journal;
-    std::unordered_set<std::string> vocablesInFile;  // vocable 1, a tab, vocable 2
+    JournalFigures journal;          // its misses stand with the file's vocables
+    FileVocables vocablesInFile;
     long today = 0;
     long firstDay = 0;  // the Monday that opens the calendar
 };
@@ -125,12 +129,14 @@ bool splitFields(std::string_view line, std::array<std::string_view, JOURNAL_FIE
 
 // Day tallies in journal order mostly share their day: the last one is kept at hand.
 struct DayCursor {
-    std::string_view date;
+    std::string date;
     DayTally* tally = nullptr;
 };
 
-// Takes one line into the figures; false when it cannot be read.
-bool takeLine(std::string_view line, JournalFigures& figures, DayCursor& cursor) {
+// Takes one line into the figures, its misses where `missesOf` puts them (null:
+// nowhere); false when it cannot be read.
+template <typename MissesOf>
+bool takeLine(std::string_view line, JournalFigures& figures, DayCursor& cursor, MissesOf missesOf) {
     std::array<std::string_view, JOURNAL_FIELDS> f;
     if (!splitFields(line, f)) return false;
     if ((f[1] != "1" && f[1] != "2") || !isStatus(f[5]) || !isStatus(f[6])) return false;
@@ -143,7 +149,8 @@ bool takeLine(std::string_view line, JournalFigures& figures, DayCursor& cursor)
     if (cursor.tally == nullptr || date != cursor.date) {
         const long day = dayNumber(date);
         if (day < 0) return false;
-        cursor = DayCursor{date, &figures.days[day]};
+        cursor.date = date;
+        cursor.tally = &figures.days[day];
     }
     DayTally& tally = *cursor.tally;
     if (right) {
@@ -153,26 +160,76 @@ bool takeLine(std::string_view line, JournalFigures& figures, DayCursor& cursor)
     ++(hinted ? tally.hinted : tally.wrong);
     // Vocable 1, its tab and vocable 2 stand together in the line.
     const std::string_view vocables(f[2].data(), f[2].size() + 1 + f[3].size());
-    auto found = figures.misses.find(vocables);
-    if (found == figures.misses.end()) found = figures.misses.emplace(vocables, Misses{}).first;
-    ++(hinted ? found->second.hinted : found->second.wrong);
+    if (Misses* misses = missesOf(vocables)) ++(hinted ? misses->hinted : misses->wrong);
     return true;
 }
 
-LevelCounts countLevels(const std::string& bytes, std::unordered_set<std::string>& vocables) {
+// Takes the lines of a text into the figures; the last one needs no line end.
+template <typename MissesOf>
+void takeLines(std::string_view text, JournalFigures& figures, DayCursor& cursor, MissesOf missesOf) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line == learning::JOURNAL_HEADER) continue;
+        if (!takeLine(line, figures, cursor, missesOf)) ++figures.skipped;
+    }
+}
+
+// Pieces of files read at once.
+constexpr std::size_t RECORDS_PER_PIECE = 512;
+constexpr std::size_t JOURNAL_PIECE = 1 << 16;
+
+void countRecord(const data::VocableRecord& vocable, LevelCounts& counts, FileVocables& vocables) {
+    if (vocable.status >= learning::STATUS_MIN && vocable.status <= learning::STATUS_MAX)
+        ++counts.atLevel[static_cast<std::size_t>(vocable.status)];
+    else
+        ++counts.other;
+    vocables.insert(learning::journalText(vocable.vocable1) + "\t" + learning::journalText(vocable.vocable2));
+}
+
+// The first records the trainer reaches, read in pieces and counted by level.
+LevelCounts countLevels(const StatsRequest& request, FileVocables& vocables) {
+    ConditionsEndCommand guard(platform::toUtf8(request.dataFile));
+    const platform::FilePieces file = platform::dataFilePieces(request.dataFile);
     LevelCounts counts;
-    const long stored = static_cast<long>(bytes.size()) / data::RECORD_SIZE;
-    counts.total = std::min(stored, data::MAX_RECORDS);
-    for (long k = 0; k < counts.total; ++k) {
-        const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * data::RECORD_SIZE;
-        const data::VocableRecord vocable = data::VocableRecord::fromBytes(at);
-        if (vocable.status >= learning::STATUS_MIN && vocable.status <= learning::STATUS_MAX)
-            ++counts.atLevel[static_cast<std::size_t>(vocable.status)];
-        else
-            ++counts.other;
-        vocables.insert(learning::journalText(vocable.vocable1) + "\t" + learning::journalText(vocable.vocable2));
+    const auto records = static_cast<std::size_t>(std::min<std::uint64_t>(file.size() / data::RECORD_SIZE, data::MAX_RECORDS));
+    vocables.reserve(records, records * (2 * data::FIELD_WIDTH + 1));  // as much as plain letters take
+    std::string piece(RECORDS_PER_PIECE * data::RECORD_SIZE, '\0');
+    for (std::uint64_t at = 0; counts.total < data::MAX_RECORDS;) {
+        const std::size_t got = file.readAt(at, piece.data(), piece.size());
+        at += got;
+        for (std::size_t record = 0; record + data::RECORD_SIZE <= got && counts.total < data::MAX_RECORDS;
+             record += data::RECORD_SIZE, ++counts.total)
+            countRecord(data::VocableRecord::fromBytes(reinterpret_cast<const std::uint8_t*>(piece.data()) + record),
+                        counts, vocables);
+        if (got < piece.size()) break;
     }
     return counts;
+}
+
+// Reads the journal in pieces of whole lines, when there is one; its misses go to
+// the file's vocables, the others are not needed.
+bool readJournalFile(const std::string& journalName, Figures& figures) {
+    ConditionsEndCommand guard(platform::toUtf8(journalName));
+    const std::optional<platform::FilePieces> journal = platform::textFilePiecesIfAny(platform::hostPath(journalName));
+    if (!journal) return false;
+    const auto missesOf = [&figures](std::string_view vocables) { return figures.vocablesInFile.find(vocables); };
+    DayCursor cursor;
+    std::string text;
+    std::string piece(JOURNAL_PIECE, '\0');
+    for (std::uint64_t at = 0;;) {
+        const std::size_t got = journal->readAt(at, piece.data(), piece.size());
+        at += got;
+        text.append(piece, 0, got);
+        const std::size_t lastEnd = got == 0 ? text.size() : text.rfind('\n');
+        if (lastEnd != std::string::npos) {
+            const std::size_t taken = std::min(lastEnd + 1, text.size());
+            takeLines(std::string_view(text).substr(0, taken), figures.journal, cursor, missesOf);
+            text.erase(0, taken);
+        }
+        if (got == 0) return true;
+    }
 }
 
 long todayNumber() {
@@ -260,17 +317,19 @@ struct Missed {
 // The vocables still in the file that were most often not right at the first try:
 // most wrong first, then most hinted, then in the order of their texts.
 std::vector<Missed> mostMissed(const Figures& figures) {
-    std::vector<Missed> missed;
-    for (const auto& [vocables, misses] : figures.journal.misses)
-        if (figures.vocablesInFile.count(vocables) != 0) missed.push_back(Missed{vocables, misses});
     const auto before = [](const Missed& a, const Missed& b) {
         if (a.misses.wrong != b.misses.wrong) return a.misses.wrong > b.misses.wrong;
         if (a.misses.hinted != b.misses.hinted) return a.misses.hinted > b.misses.hinted;
         return a.vocables < b.vocables;
     };
-    const std::size_t shown = std::min<std::size_t>(missed.size(), MOST_MISSED);
-    std::partial_sort(missed.begin(), missed.begin() + static_cast<long>(shown), missed.end(), before);
-    missed.resize(shown);
+    std::vector<Missed> missed;  // the most missed so far, in order: one more than shown at most
+    for (const FileVocables::Entry& entry : figures.vocablesInFile.entries()) {
+        if (entry.value.wrong + entry.value.hinted == 0) continue;
+        const Missed candidate{figures.vocablesInFile.textOf(entry), entry.value};
+        if (missed.size() == MOST_MISSED && !before(candidate, missed.back())) continue;
+        missed.insert(std::upper_bound(missed.begin(), missed.end(), candidate, before), candidate);
+        if (missed.size() > MOST_MISSED) missed.pop_back();
+    }
     return missed;
 }
 
@@ -457,13 +516,11 @@ long dayNumber(std::string_view date) {
 JournalFigures readJournal(std::string_view text) {
     JournalFigures figures;
     DayCursor cursor;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line == learning::JOURNAL_HEADER) continue;
-        if (!takeLine(line, figures, cursor)) ++figures.skipped;
-    }
+    takeLines(text, figures, cursor, [&figures](std::string_view vocables) {
+        auto found = figures.misses.find(vocables);
+        if (found == figures.misses.end()) found = figures.misses.emplace(vocables, Misses{}).first;
+        return &found->second;
+    });
     return figures;
 }
 
@@ -472,17 +529,8 @@ int showStats(const StatsRequest& request, const Streams& streams) {
     figures.today = todayNumber();
     figures.firstDay = figures.today - weekdayOf(figures.today) - (request.weeks - 1) * DAYS_PER_WEEK;
     const std::string journalName = learning::journalName(request.dataFile);
-    std::optional<std::string> journal;
-    {
-        ConditionsEndCommand guard(platform::toUtf8(request.dataFile));
-        figures.levels = countLevels(platform::readDataFile(request.dataFile), figures.vocablesInFile);
-    }
-    {
-        ConditionsEndCommand guard(platform::toUtf8(journalName));
-        journal = platform::readTextFileIfAny(platform::hostPath(journalName));
-    }
-    figures.journalFound = journal.has_value();
-    if (journal) figures.journal = readJournal(*journal);
+    figures.levels = countLevels(request, figures.vocablesInFile);
+    figures.journalFound = readJournalFile(journalName, figures);
     const bool colour = platform::isTerminal(streams.output) && std::getenv("NO_COLOR") == nullptr;
     const std::string text = request.format == StatsFormat::TSV
                                  ? statsTables(figures, request)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "cli/command.h"
+#include "platform/command_io.h"
 #include "platform/visible_text.h"
 
 namespace cli {
@@ -14,6 +16,8 @@ namespace cli {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// Bytes of a text read in pieces at once, and what may stay before the line read.
+constexpr std::size_t TEXT_PIECE = 1 << 16;
 
 // Header keys that name a column holding no note field.
 constexpr std::string_view FOREIGN_COLUMNS[] = {"guid column", "notetype column", "deck column", "tags column"};
@@ -51,28 +55,68 @@ char separatorNamed(std::string_view value) {
 
 }  // namespace
 
-// The state of reading one text.
+// The state of reading one text: the bytes at hand are the whole text, or those of
+// a file read in pieces from the start of the line being read on.
 struct TextReaderState {
     std::string_view text;
     std::size_t at = 0;
     long line = 1;
     TextTable table;
     std::vector<long> droppedColumns;  // from 1
+    const platform::FilePieces* source = nullptr;
+    std::string subject;     // the file as a failing read names it
+    std::string buffer;      // the bytes at hand of a file read in pieces
+    std::uint64_t fetched = 0;  // bytes of the file read so far
+    bool exhausted = false;
 
-    bool atEnd() const { return at >= text.size(); }
+    // Reads the next piece of the file after the bytes at hand; false at its end.
+    bool refill() {
+        if (source == nullptr || exhausted) return false;
+        const std::size_t had = buffer.size();
+        buffer.resize(had + TEXT_PIECE);
+        std::size_t got = 0;
+        {
+            ConditionsEndCommand guard(subject);
+            got = source->readAt(fetched, buffer.data() + had, TEXT_PIECE);
+        }
+        buffer.resize(had + got);
+        fetched += got;
+        exhausted = got == 0;
+        text = buffer;
+        return got > 0;
+    }
+    // Forgets the bytes before the line about to be read.
+    void dropReadLines() {
+        if (source == nullptr || at < TEXT_PIECE) return;
+        buffer.erase(0, at);
+        text = buffer;
+        at = 0;
+    }
+    // True when the text holds a byte at the index, reading on as needed.
+    bool hasByte(std::size_t index) {
+        while (index >= text.size())
+            if (!refill()) return false;
+        return true;
+    }
+    bool atEnd() { return !hasByte(at); }
+    // The first line feed from the index on, or npos.
+    std::size_t lineFeedFrom(std::size_t from) {
+        for (std::size_t searched = from;;) {
+            const std::size_t found = text.find('\n', searched);
+            if (found != std::string_view::npos) return found;
+            searched = std::max(searched, text.size());
+            if (!refill()) return found;
+        }
+    }
     // True at a line end (LF, CR LF, or a CR that ends the text), which is consumed.
     bool takeLineEnd() {
-        if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] == '\n'))) {
-            at += text[at] == '\r' ? 2 : 1;
-            at = std::min(at, text.size());
-            ++line;
-            return true;
-        }
-        return false;
+        if (!atLineEnd()) return false;
+        at += text[at] == '\r' ? 2 : 1;
+        at = std::min(at, text.size());
+        ++line;
+        return true;
     }
-    bool atLineEnd() const {
-        return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] == '\n'));
-    }
+    bool atLineEnd() { return text[at] == '\n' || (text[at] == '\r' && (!hasByte(at + 1) || text[at + 1] == '\n')); }
 };
 
 namespace {
@@ -108,7 +152,7 @@ void applyHeader(TextReaderState& reader, std::string_view header, long number) 
 
 void readHeaderLines(TextReaderState& reader) {
     while (!reader.atEnd() && reader.text[reader.at] == '#') {
-        std::size_t end = reader.text.find('\n', reader.at);
+        std::size_t end = reader.lineFeedFrom(reader.at);
         if (end == std::string_view::npos) end = reader.text.size();
         std::string_view header = reader.text.substr(reader.at, end - reader.at);
         if (!header.empty() && header.back() == '\r') header.remove_suffix(1);
@@ -138,8 +182,8 @@ bool readQuotedField(TextReaderState& reader, std::string& field) {
 }
 
 void readPlainField(TextReaderState& reader, std::string& field, char separator) {
-    const std::string_view text = reader.text;
     for (;;) {
+        const std::string_view text = reader.text;
         std::size_t stop = reader.at;
         while (stop < text.size() && text[stop] != separator && text[stop] != '\n' && text[stop] != '\r') ++stop;
         field.append(text.substr(reader.at, stop - reader.at));
@@ -211,16 +255,64 @@ bool needsQuotes(std::string_view field, char separator) {
 
 }  // namespace
 
-TextReader::TextReader(std::string_view text, char separator) : reader_(std::make_unique<TextReaderState>()) {
-    TextReaderState& reader = *reader_;
-    reader.text = text.starts_with(BYTE_ORDER_MARK) ? text.substr(BYTE_ORDER_MARK.size()) : text;
+namespace {
+
+// Reads the byte order mark and the header lines.
+void readTop(TextReaderState& reader, char separator) {
+    if (reader.hasByte(BYTE_ORDER_MARK.size() - 1) && reader.text.starts_with(BYTE_ORDER_MARK))
+        reader.at = BYTE_ORDER_MARK.size();
     reader.table.separator = separator;
     readHeaderLines(reader);
     orderDroppedColumns(reader);
+}
+
+// The lines of a text that has `lineFeeds` line feeds, the last byte `last`.
+long linesOf(long lineFeeds, bool empty, char last) { return lineFeeds + (!empty && last == '\n' ? 0 : 1); }
+
+// The lines of the file from the offset on, read in pieces of their own.
+long linesFrom(const platform::FilePieces& source, std::uint64_t offset, const std::string& subject) {
+    ConditionsEndCommand guard(subject);
+    std::string piece(TEXT_PIECE, '\0');
+    long lineFeeds = 0;
+    char last = 0;
+    bool empty = true;
+    for (std::size_t got; (got = source.readAt(offset, piece.data(), piece.size())) > 0; offset += got) {
+        lineFeeds += static_cast<long>(std::count(piece.data(), piece.data() + got, '\n'));
+        last = piece[got - 1];
+        empty = false;
+    }
+    return linesOf(lineFeeds, empty, last);
+}
+
+// Nothing of a text whose separator is unknown is read.
+void stopAtUnknownSeparator(TextReaderState& reader) {
+    if (reader.table.separator != 0) return;
+    reader.at = reader.text.size();
+    reader.exhausted = true;
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string_view text, char separator) : reader_(std::make_unique<TextReaderState>()) {
+    TextReaderState& reader = *reader_;
+    reader.text = text;
+    readTop(reader, separator);
     firstDataLine_ = reader.line;
     const std::string_view data = reader.text.substr(reader.at);
-    dataLines_ = static_cast<long>(std::count(data.begin(), data.end(), '\n')) + (data.ends_with('\n') ? 0 : 1);
-    if (reader.table.separator == 0) reader.at = reader.text.size();  // an unknown separator: nothing is readable
+    dataLines_ = linesOf(static_cast<long>(std::count(data.begin(), data.end(), '\n')), data.empty(),
+                         data.empty() ? 0 : data.back());
+    stopAtUnknownSeparator(reader);
+}
+
+TextReader::TextReader(const platform::FilePieces& source, char separator, std::string subject)
+    : reader_(std::make_unique<TextReaderState>()) {
+    TextReaderState& reader = *reader_;
+    reader.source = &source;
+    reader.subject = std::move(subject);
+    readTop(reader, separator);
+    firstDataLine_ = reader.line;
+    dataLines_ = linesFrom(source, reader.fetched - reader.text.size() + reader.at, reader.subject);
+    stopAtUnknownSeparator(reader);
 }
 
 TextReader::~TextReader() = default;
@@ -234,6 +326,7 @@ bool TextReader::next(TextLine& line) {
         return true;
     }
     while (!reader.atEnd()) {
+        reader.dropReadLines();
         const bool emptyLine = reader.atLineEnd();
         readDataLine(reader, line);
         if (!emptyLine || !line.fault.empty()) return true;

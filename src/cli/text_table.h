@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class FilePieces;
+}
+
 namespace cli {
 
 // One line of data: where it starts in the file, its fields as UTF-8, and what is
@@ -35,6 +39,10 @@ class TextReader {
 public:
     // Reads the header lines of the text, which must outlive the reader.
     TextReader(std::string_view text, char separator);
+    // Reads the header lines of a file read in pieces as the lines are asked for; a
+    // failing read ends the command with the subject's name. The file must outlive
+    // the reader.
+    TextReader(const platform::FilePieces& source, char separator, std::string subject);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;

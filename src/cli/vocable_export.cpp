@@ -92,34 +92,57 @@ void lineFields(const ExportRequest& request, const data::VocableRecord& vocable
     else exportedFields(vocable, request.withStatus, fields);
 }
 
+// Records read at once, and the text gathered before it is written.
+constexpr std::size_t RECORDS_PER_PIECE = 512;
+constexpr std::size_t OUTPUT_PIECE = 1 << 16;
+
+platform::FilePieces openDataFile(const std::string& dataFile, const std::string& dosName) {
+    ConditionsEndCommand guard(dataFile);
+    return platform::dataFilePieces(dosName);
+}
+
+std::size_t readPiece(const platform::FilePieces& file, const std::string& dataFile, std::uint64_t at,
+                      std::string& piece) {
+    ConditionsEndCommand guard(dataFile);
+    return file.readAt(at, piece.data(), piece.size());
+}
+
+// Writes the text gathered so far and forgets it.
+void writeOut(const Streams& streams, std::string& text) {
+    ConditionsEndCommand guard("standard output");
+    platform::writeStream(streams.output, text);
+    text.clear();
+}
+
 }  // namespace
 
 int exportVocables(const ExportRequest& request, const Streams& streams) {
-    std::string bytes;
-    {
-        ConditionsEndCommand guard(platform::toUtf8(request.dataFile));
-        bytes = platform::readDataFile(request.dataFile);
-    }
-    const long count = static_cast<long>(bytes.size()) / data::RECORD_SIZE;
+    const std::string dataFile = platform::toUtf8(request.dataFile);
+    const platform::FilePieces file = openDataFile(dataFile, request.dataFile);
     const char separator = request.format == Format::CSV ? ',' : '\t';
     const std::string_view lineEnd = request.format == Format::CSV ? "\r\n" : "\n";
     std::string text = headerLines(request);
-    text.reserve(text.size() + static_cast<std::size_t>(count) * 64);
-    ProgressLine progress = startProgress(streams.error, "exporting", count);
+    text.reserve(OUTPUT_PIECE + 4096);
+    ProgressLine progress =
+        startProgress(streams.error, "exporting", static_cast<long>(file.size() / data::RECORD_SIZE));
     std::vector<std::string> fields;
-    for (long k = 0; k < count; ++k) {
-        const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * data::RECORD_SIZE;
-        lineFields(request, data::VocableRecord::fromBytes(at), fields);
-        appendTextLine(text, fields, separator, lineEnd);
-        showProgress(progress, k + 1);
-    }
-    {
-        ConditionsEndCommand guard("standard output");
-        platform::writeStream(streams.output, text);
+    std::string piece(RECORDS_PER_PIECE * data::RECORD_SIZE, '\0');
+    long count = 0;
+    for (std::uint64_t at = 0;;) {
+        const std::size_t got = readPiece(file, dataFile, at, piece);
+        at += got;
+        for (std::size_t record = 0; record + data::RECORD_SIZE <= got; record += data::RECORD_SIZE) {
+            lineFields(request, data::VocableRecord::fromBytes(reinterpret_cast<const std::uint8_t*>(piece.data()) + record),
+                       fields);
+            appendTextLine(text, fields, separator, lineEnd);
+            showProgress(progress, ++count);
+        }
+        if (text.size() >= OUTPUT_PIECE || got < piece.size()) writeOut(streams, text);
+        if (got < piece.size()) break;
     }
     endProgress(progress, count);
     if (count > data::MAX_RECORDS)
-        complain(streams.error, platform::toUtf8(request.dataFile) + ": " + std::to_string(count) +
+        complain(streams.error, dataFile + ": " + std::to_string(count) +
                                     " vocables exported; the trainer reaches only the first " +
                                     std::to_string(data::MAX_RECORDS));
     return EXIT_OK;

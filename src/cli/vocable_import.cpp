@@ -1,13 +1,14 @@
-// Import: read the text, check every line against the data file, then write the
-// file with all new records added in one step, or report every faulty line and
-// write nothing (with --skip-invalid: write the good lines and list the faulty ones).
+// Import: read the text line by line, check every line against the data file and
+// write the new records into the file's replacement as they come, then put it in
+// the file's place in one step, or report every faulty line and write nothing
+// (with --skip-invalid: write the good lines and list the faulty ones).
 #include "cli/vocable_import.h"
 
 #include <array>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "cli/compact_text_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "cli/unicode_text.h"
@@ -23,8 +24,9 @@ namespace {
 
 constexpr const char* FIELD_NAMES[] = {"vocable 1", "affix 1", "vocable 2", "affix 2"};
 
-// The trimmed vocable 1 and vocable 2 of a record.
-using VocablePair = std::pair<std::string, std::string>;
+// The vocables of the data file and of the lines taken, each once: the trimmed
+// vocable 1 and vocable 2 of a record as one text, the first one's length first.
+using KnownVocables = CompactTextMap<bool>;
 
 // A line checked: the record it makes, or every reason it cannot make one.
 struct CheckedLine {
@@ -56,9 +58,9 @@ std::string inputName(const ImportRequest& request) {
     return request.input == "-" ? "standard input" : platform::visibleText(request.input);
 }
 
-std::string readInput(const ImportRequest& request, const Streams& streams) {
+platform::FilePieces openInput(const ImportRequest& request, const Streams& streams) {
     ConditionsEndCommand guard(inputName(request));
-    return request.input == "-" ? platform::readStream(streams.input) : platform::readTextFile(request.input);
+    return request.input == "-" ? platform::streamPieces(streams.input) : platform::textFilePieces(request.input);
 }
 
 // The four texts of a line in record order, from two or four columns.
@@ -113,39 +115,57 @@ CheckedLine checkLine(const TextLine& line, const FieldRules& rules) {
     return checked;
 }
 
-VocablePair vocablesOf(const data::VocableRecord& vocable) {
-    return {data::trimmedField(vocable.vocable1), data::trimmedField(vocable.vocable2)};
+std::string vocablesOf(const data::VocableRecord& vocable) {
+    const std::string first = data::trimmedField(vocable.vocable1);
+    return static_cast<char>(first.size()) + first + data::trimmedField(vocable.vocable2);
 }
 
-std::set<VocablePair> storedVocables(const std::string& bytes) {
-    std::set<VocablePair> stored;
-    for (std::size_t at = 0; at + data::RECORD_SIZE <= bytes.size(); at += data::RECORD_SIZE)
-        stored.insert(vocablesOf(data::VocableRecord::fromBytes(
-            reinterpret_cast<const std::uint8_t*>(bytes.data()) + at)));
-    return stored;
+// Records of the data file read at once.
+constexpr std::size_t RECORDS_PER_PIECE = 512;
+
+// The vocables of the data file, with room for those of the lines.
+KnownVocables storedVocables(const platform::HeldDataFile& file, long before, long lines) {
+    const platform::FilePieces records = platform::heldFilePieces(file);
+    KnownVocables stored;
+    const auto count = static_cast<std::size_t>(before + lines);
+    stored.reserve(count, count * (2 * data::FIELD_WIDTH + 1));
+    std::string piece(RECORDS_PER_PIECE * data::RECORD_SIZE, '\0');
+    for (std::uint64_t at = 0;;) {
+        const std::size_t got = records.readAt(at, piece.data(), piece.size());
+        at += got;
+        for (std::size_t record = 0; record + data::RECORD_SIZE <= got; record += data::RECORD_SIZE)
+            stored.insert(vocablesOf(data::VocableRecord::fromBytes(
+                reinterpret_cast<const std::uint8_t*>(piece.data()) + record)));
+        if (got < piece.size()) return stored;
+    }
 }
 
-// What checking all lines gave: the bytes to append, the report of faulty lines.
+// The report of faulty lines, kept in pieces that are never copied as it grows.
+constexpr std::size_t REPORT_PIECE = 1 << 16;
+using FaultReport = std::vector<std::string>;
+
+// What checking all lines gave: the vocables added to the replacement, the report
+// of faulty lines.
 struct ImportPlan {
-    std::string block;
-    std::string report;
+    long added = 0;
+    FaultReport report;
     long faultyLines = 0;
     long skipped = 0;
     long transliterated = 0;  // lines with a transliterated character
 };
 
-void reportLine(std::string& report, const std::string& input, long line, const std::string& fault) {
-    report += input + ":" + std::to_string(line) + ": " + fault + "\n";
+void reportLine(FaultReport& report, const std::string& input, long line, const std::string& fault) {
+    if (report.empty() || report.back().size() >= REPORT_PIECE) report.emplace_back().reserve(REPORT_PIECE + 256);
+    report.back() += input + ":" + std::to_string(line) + ": " + fault + "\n";
 }
 
-ImportPlan planImport(const ImportRequest& request, TextReader& reader, const std::string& existing,
-                      const Streams& streams) {
+ImportPlan planImport(const ImportRequest& request, TextReader& reader, const platform::HeldDataFile& file,
+                      long before, platform::HeldFileReplacement& replacement, const Streams& streams) {
     const TextTable& table = reader.header();
     ImportPlan plan;
-    plan.block.reserve(static_cast<std::size_t>(reader.dataLines()) * data::RECORD_SIZE);
-    std::set<VocablePair> known;
-    if (request.skipDuplicates) known = storedVocables(existing);
-    long room = data::MAX_RECORDS - static_cast<long>(existing.size()) / data::RECORD_SIZE;
+    KnownVocables known;
+    if (request.skipDuplicates) known = storedVocables(file, before, reader.dataLines());
+    long room = data::MAX_RECORDS - before;
     const FieldRules rules{table.html, request.transliterate};
     const std::string input = inputName(request);
     for (const TextLine& warning : table.warnings) reportLine(plan.report, input, warning.number, warning.fault);
@@ -154,7 +174,7 @@ ImportPlan planImport(const ImportRequest& request, TextReader& reader, const st
     while (reader.next(line)) {
         CheckedLine checked = checkLine(line, rules);
         showProgress(progress, line.number - reader.firstDataLine() + 1);
-        if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable)).second) {
+        if (checked.faults.empty() && request.skipDuplicates && !known.insert(vocablesOf(checked.vocable))) {
             ++plan.skipped;
             continue;
         }
@@ -168,7 +188,8 @@ ImportPlan planImport(const ImportRequest& request, TextReader& reader, const st
         }
         plan.transliterated += checked.transliterated ? 1 : 0;
         const auto bytes = checked.vocable.toBytes();
-        plan.block.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        replacement.append(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        ++plan.added;
     }
     endProgress(progress, reader.dataLines());
     return plan;
@@ -184,15 +205,12 @@ void refuseFileInUse(const ImportRequest& request, const std::string& dataFile, 
     throw CommandFailure{EXIT_FAILED, dataFile + ": the data file is open in a trainer; nothing imported"};
 }
 
-// The parsed records reach the file: the data file's whole records and the new ones
-// after them replace the file in one step, so that the file holds either all of the
-// import or none of it, whenever the import ends. A partial last record gives way
-// to the first new one, as when the trainer appends.
-void writeImport(const platform::HeldDataFile& file, const std::string& existing, const std::string& added,
-                 const std::string& dataFile, const Streams& streams) {
-    if (added.empty()) return;
-    const std::size_t kept = existing.size() / data::RECORD_SIZE * data::RECORD_SIZE;
-    const int unconfirmed = platform::replaceHeldFile(file, existing.substr(0, kept) + added);
+// The parsed records reach the file: its replacement, the data file's whole records
+// and the new ones after them, takes the file's place in one step, so that the file
+// holds either all of the import or none of it, whenever the import ends.
+void writeImport(platform::HeldFileReplacement& replacement, const std::string& dataFile, const Streams& streams) {
+    if (replacement.empty()) return;
+    const int unconfirmed = replacement.commit();
     if (unconfirmed != 0)
         complain(streams.error, dataFile + ": " + conditionText(unconfirmed) +
                                     " while making the import durable; the vocables are imported");
@@ -207,15 +225,15 @@ std::string counted(long count, const char* what) {
 void reportFaults(const ImportRequest& request, const ImportPlan& plan, const Streams& streams) {
     if (!plan.report.empty()) {
         ConditionsEndCommand reportGuard("standard error");
-        platform::writeStream(streams.error, plan.report);
+        for (const std::string& piece : plan.report) platform::writeStream(streams.error, piece);
     }
     if (plan.faultyLines == 0) return;
     const std::string input = inputName(request);
     const std::string faulty = counted(plan.faultyLines, "faulty line");
-    if (!request.skipInvalid || plan.block.empty())
+    if (!request.skipInvalid || plan.added == 0)
         throw CommandFailure{EXIT_FAILED, input + ": " + faulty + ", nothing imported"};
     complain(streams.error, input + ": " + faulty + " skipped, " +
-                                counted(static_cast<long>(plan.block.size()) / data::RECORD_SIZE, "vocable") +
+                                counted(plan.added, "vocable") +
                                 " imported");
 }
 
@@ -226,27 +244,28 @@ void reportDone(const ImportRequest& request, const ImportPlan& plan, const std:
     if (plan.skipped > 0) complain(streams.error, input + ": " + counted(plan.skipped, "duplicate line") + " left out");
     if (plan.transliterated > 0)
         complain(streams.error, input + ": " + counted(plan.transliterated, "line") + " changed by transliteration");
-    const long added = static_cast<long>(plan.block.size()) / data::RECORD_SIZE;
     if (!request.quiet)
-        tell(streams.error, "imported " + std::to_string(added) + " vocables into " + dataFile + " (now " +
-                                std::to_string(before + added) + ")");
+        tell(streams.error, "imported " + std::to_string(plan.added) + " vocables into " + dataFile + " (now " +
+                                std::to_string(before + plan.added) + ")");
 }
 
 }  // namespace
 
 int importVocables(const ImportRequest& request, const Streams& streams) {
-    const std::string text = readInput(request, streams);
-    TextReader reader(text, request.format == Format::CSV ? ',' : '\t');
+    const platform::FilePieces text = openInput(request, streams);
+    TextReader reader(text, request.format == Format::CSV ? ',' : '\t', inputName(request));
     const std::string dataFile = platform::toUtf8(request.dataFile);
     ConditionsEndCommand guard(dataFile);
     TrainerLockGuard lock;
     HeldFileGuard held{platform::holdDataFile(request.dataFile)};
     refuseFileInUse(request, dataFile, held.file);
-    const std::string existing = platform::readHeldFile(held.file);
-    const ImportPlan plan = planImport(request, reader, existing, streams);
+    const long before = static_cast<long>(platform::heldFileSize(held.file) / data::RECORD_SIZE);
+    // A partial last record gives way to the first new one, as when the trainer appends.
+    platform::HeldFileReplacement replacement(held.file, static_cast<std::uint64_t>(before) * data::RECORD_SIZE);
+    const ImportPlan plan = planImport(request, reader, held.file, before, replacement, streams);
     reportFaults(request, plan, streams);
-    writeImport(held.file, existing, plan.block, dataFile, streams);
-    reportDone(request, plan, dataFile, static_cast<long>(existing.size()) / data::RECORD_SIZE, streams);
+    writeImport(replacement, dataFile, streams);
+    reportDone(request, plan, dataFile, before, streams);
     return EXIT_OK;
 }
 

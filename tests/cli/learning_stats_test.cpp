@@ -240,6 +240,23 @@ TEST(LearningStats, ListsOnlyTheTenVocablesMissedMostOften) {
     EXPECT_TRUE(result.output.ends_with("\n" + expected)) << result.output;
 }
 
+// A journal far longer than the pieces it is read in: every line is counted once,
+// the last one without a line end too.
+TEST(LearningStats, ALongJournalIsCountedWholeLineByLine) {
+    TempDirectory directory;
+    directory.writeFile("VOCABLE.DAT", recordBytes(1, "Wort1", "", "word1", "") + recordBytes(1, "Wort2", "", "word2", "") +
+                                           recordBytes(1, "Wort3", "", "word3", ""));
+    std::string last = lines("2026-12-24T10:00:00+01:00", "Wort3", "word3", "wrong");
+    last.pop_back();
+    directory.writeFile("VOCABLE.LOG", HEADER + lines("2026-12-24T10:00:00+01:00", "Wort1", "word1", "wrong", 2000) +
+                                           lines("2026-12-24T10:00:00+01:00", "Wort2", "word2", "hinted", 1500) + last);
+    const CommandResult result = runCommand({"stats", "--format", "tsv", "--weeks", "1"}, onTheTwentyFourth());
+    EXPECT_NE(result.output.find("\n2026-12-24\t3501\t0\t1500\t2001\n"), std::string::npos) << result.output;
+    EXPECT_TRUE(result.output.ends_with("\nwrong\thinted\tvocable 1\tvocable 2\n2000\t0\tWort1\tword1\n"
+                                        "1\t0\tWort3\tword3\n0\t1500\tWort2\tword2\n"))
+        << result.output;
+}
+
 // Which lines a journal reader takes and which it skips as damaged.
 TEST(LearningStats, JournalLinesThatCannotBeReadAreSkippedAndCounted) {
     const struct {

@@ -242,6 +242,42 @@ TEST(VocableImport, AWriteThatFailsIsTakenBackWhole) {
     EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before);
 }
 
+// An import far larger than the pieces it is read and written in is still all or
+// nothing: a faulty last line, or a disk that fills in the middle of the writing,
+// leaves the file as it was and nothing beside it; the faulty line is listed first.
+TEST(VocableImport, ALargeImportThatFailsLateIsTakenBackWhole) {
+    struct Case {
+        std::vector<std::string> arguments;
+        long fileSizeLimit;
+        std::string error;
+    };
+    const std::string listed = "bad.tsv:5001: 1 field, but 2, 4 or 5 are read\n";
+    const Case cases[] = {
+        {{"import", "bad.tsv"}, -1, listed + "lingotraxer: bad.tsv: 1 faulty line, nothing imported\n"},
+        {{"import", "good.tsv"}, 300000, "lingotraxer: VOCABLE.DAT: Disk full\n"},
+        {{"import", "--skip-invalid", "bad.tsv"}, 300000,
+         listed + "lingotraxer: bad.tsv: 1 faulty line skipped, 5000 vocables imported\n"
+                  "lingotraxer: VOCABLE.DAT: Disk full\n"},
+    };
+    TempDirectory directory;
+    std::string lines;
+    for (int k = 1; k <= 5000; ++k) lines += "Wort" + std::to_string(k) + "\tword" + std::to_string(k) + "\n";
+    directory.writeFile("good.tsv", lines);
+    directory.writeFile("bad.tsv", lines + "kaputt\n");
+    const std::string before = recordBytes(1, "eins", "", "one", "") + "partial";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        directory.writeFile("VOCABLE.DAT", before);
+        CommandOptions options;
+        options.fileSizeLimit = c.fileSizeLimit;
+        const CommandResult result = runCommand(c.arguments, options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(directory.readFile("VOCABLE.DAT"), before);
+        EXPECT_FALSE(directory.exists("VOCABLE.TMP"));
+    }
+}
+
 TEST(VocableImport, AnAppendOverwritesAPartialLastRecordAsTheTrainerDoes) {
     TempDirectory directory;
     directory.writeFile("VOCABLE.DAT", recordBytes(1, "eins", "", "one", "") + "partial");
